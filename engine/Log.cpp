@@ -1,0 +1,54 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <set>
+
+namespace engine::log {
+namespace {
+std::mutex g_mutex;
+std::ofstream g_file;
+Level g_min = Level::Info;
+std::set<std::string> g_once;
+
+const char* Tag(Level l) {
+  switch (l) {
+    case Level::Info: return "info";
+    case Level::Warning: return "warning";
+    case Level::Error: return "error";
+  }
+  return "?";
+}
+}  // namespace
+
+void SetFile(const std::string& path) {
+  std::lock_guard lock(g_mutex);
+  if (g_file.is_open()) g_file.close();
+  if (!path.empty()) g_file.open(path, std::ios::app);
+}
+
+void SetMinLevel(Level level) {
+  std::lock_guard lock(g_mutex);
+  g_min = level;
+}
+
+void Write(Level level, std::string_view line) {
+  std::lock_guard lock(g_mutex);
+  if (level < g_min) return;
+  std::fprintf(stderr, "ventaloft %s: %.*s\n", Tag(level), static_cast<int>(line.size()), line.data());
+  if (g_file.is_open()) {
+    g_file << Tag(level) << ": " << line << '\n';
+    g_file.flush();
+  }
+}
+
+void WarnOnce(const std::string& key, std::string_view line) {
+  {
+    std::lock_guard lock(g_mutex);
+    if (!g_once.insert(key).second) return;
+  }
+  Write(Level::Warning, line);
+}
+
+}  // namespace engine::log
