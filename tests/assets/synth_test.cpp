@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <numbers>
 #include <string>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -67,7 +72,7 @@ TEST_F(Synth, LoopWrapsTheLastNoteTailOntoTheStart) {
   // a steady sine from its first sample on.
   const double amplitude = 32768.0 * std::pow(10.0, -3.0 / 20);
   for (size_t i : {size_t{0}, size_t{100}, size_t{4410}, size_t{22050}, s.size() - 1})
-    EXPECT_NEAR(s[i], amplitude * std::sin(2 * M_PI * 100.0 * static_cast<double>(i) / 44100), 40.0) << i;
+    EXPECT_NEAR(s[i], amplitude * std::sin(2 * std::numbers::pi * 100.0 * static_cast<double>(i) / 44100), 40.0) << i;
 }
 
 struct BadRecipe {
