@@ -1,0 +1,21 @@
+#pragma once
+// Orthographic camera. The view is 2 * orthographicSize world units tall and
+// fills the 1080 x 1920 canvas, so with size 12 one world unit is 80 pixels.
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Camera : public Component {
+  ENGINE_COMPONENT(Camera)
+ public:
+  float orthographicSize = 12;
+  Color backgroundColor{0.45f, 0.7f, 0.35f, 1};
+
+  float pixelsPerUnit() const;
+  // World point -> canvas pixels (y up, (0, 0) bottom-left); z is kept.
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+};
+
+}  // namespace engine

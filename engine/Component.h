@@ -1,0 +1,54 @@
+#pragma once
+// Base of everything attached to a GameObject. The world calls the hooks:
+//  Awake        inside the create call, after the whole template hierarchy exists
+//  Start        once, before the component's first frame or physics step, when
+//               its object is first active (fields set right after creation are set)
+//  Update       once per frame while active, with the frame time in seconds
+//  FixedUpdate  once per physics step while active, with the step length (s)
+//  OnTriggerEnter2D  when another collider enters a trigger of this object
+//  OnDestroy    when the object is removed at the end of the frame
+#include <string>
+
+#include "engine/ObjectRef.h"
+
+namespace engine {
+
+class Collider2D;
+class GameObject;
+class World;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update(float /*dt*/) {}
+  virtual void FixedUpdate(float /*dt*/) {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnDestroy() {}
+  // Type name for the scene dump.
+  virtual const char* TypeName() const = 0;
+
+  GameObject& gameObject() const { return *object_; }
+  World& world() const;
+  ObjectRef objectRef() const;
+  template <class T>
+  Ref<T> ref() { return Ref<T>(objectRef(), static_cast<T*>(this)); }
+
+  bool enabled = true;
+  bool started() const { return started_; }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* object_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+};
+
+}  // namespace engine
+
+#define ENGINE_COMPONENT(Name) \
+ public:                       \
+  const char* TypeName() const override { return #Name; }

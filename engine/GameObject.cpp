@@ -1,0 +1,121 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/RectTransform.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDeg = 3.14159265358979323846f / 180.0f;
+Vec3 Rotate(Vec3 v, float deg) {
+  float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+World& Component::world() const { return object_->world(); }
+ObjectRef Component::objectRef() const { return object_->ref(); }
+
+GameObject* ObjectRef::get() const {
+  if (!world || index >= world->slots_.size()) return nullptr;
+  const auto& slot = world->slots_[index];
+  if (slot.generation != generation || !slot.obj) return nullptr;
+  return slot.obj.get();
+}
+
+GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world) {}
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) { active_ = active; }
+
+Vec3 GameObject::lossyScale() const {
+  Vec3 s = localScale_;
+  for (const GameObject* p = parent_; p; p = p->parent_) s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
+  return s;
+}
+
+float GameObject::rotation() const {
+  float r = localRotation_;
+  for (const GameObject* p = parent_; p; p = p->parent_) r += p->localRotation_;
+  return r;
+}
+
+void GameObject::SetRotation(float worldDeg) { localRotation_ = worldDeg - (parent_ ? parent_->rotation() : 0); }
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+  Vec3 s = localScale_;
+  Vec3 p = Rotate({local.x * s.x, local.y * s.y, local.z * s.z}, localRotation_) + localPosition_;
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Vec3 d = Rotate(p - localPosition_, -localRotation_);
+  auto div = [](float a, float b) { return b == 0 ? 0 : a / b; };
+  return {div(d.x, localScale_.x), div(d.y, localScale_.y), div(d.z, localScale_.z)};
+}
+
+Vec3 GameObject::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void GameObject::SetPosition(Vec3 w) { localPosition_ = parent_ ? parent_->InverseTransformPoint(w) : w; }
+
+void GameObject::SetParent(GameObject* p, bool keepWorld) {
+  if (p == parent_) return;
+  Vec3 wp = position();
+  float wr = rotation();
+  if (parent_) std::erase(parent_->children_, this);
+  else std::erase(world_->rootList_, this);
+  parent_ = p;
+  if (p) p->children_.push_back(this);
+  else world_->rootList_.push_back(this);
+  if (keepWorld) {
+    SetPosition(wp);
+    SetRotation(wr);
+  }
+}
+
+GameObject* GameObject::child(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[index];
+}
+
+GameObject* GameObject::FindChild(const std::string& n) const {
+  for (GameObject* c : children_)
+    if (c->name == n) return c;
+  return nullptr;
+}
+
+GameObject* GameObject::FindDescendant(const std::string& n) const {
+  for (GameObject* c : children_) {
+    if (c->name == n) return c;
+    if (GameObject* d = c->FindDescendant(n)) return d;
+  }
+  return nullptr;
+}
+
+int GameObject::siblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : world_->rootList_;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name : name; }
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  c->object_ = this;
+  Component& ref = *c;
+  if (auto* r = dynamic_cast<RectTransform*>(c.get())) rect_ = r;
+  components_.push_back(std::move(c));
+  world_->OnAttached(*this, ref);
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// 2D physics on Box2D. Every collider is a trigger area: nothing collides
+// solidly. A Rigidbody2D makes its object a dynamic body (no gravity, never
+// asleep) whose velocity and position the game sets; an object with colliders
+// and no rigid body is a static body that follows its transform. A trigger
+// entry is reported once per entry, to both objects, only when one of the two
+// has a rigid body and at least one of the colliders is a trigger; entries are
+// delivered after the step, not from inside it.
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/ObjectRef.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Physics2D;
+
+class Rigidbody2D : public Component {
+  ENGINE_COMPONENT(Rigidbody2D)
+ public:
+  ~Rigidbody2D() override;
+  Vec2 velocity() const;
+  void SetVelocity(Vec2 v);
+  // World position of the body; setting it moves the object at once.
+  Vec2 position() const;
+  void SetPosition(Vec2 p);
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  friend class Physics2D;
+  Vec2 velocity_;
+};
+
+class Collider2D : public Component {
+ public:
+  bool isTrigger = true;
+  Vec2 offset;  // in the object's local units
+  void Awake() override;
+  void OnDestroy() override;
+  // The rigid body on this object or an ancestor, or nullptr.
+  Rigidbody2D* attachedRigidbody() const;
+
+ protected:
+  friend class Physics2D;
+  b2Fixture* fixture_ = nullptr;
+  Vec3 builtScale_{0, 0, 0};
+};
+
+class BoxCollider2D : public Collider2D {
+  ENGINE_COMPONENT(BoxCollider2D)
+ public:
+  Vec2 size{1, 1};
+};
+
+class CircleCollider2D : public Collider2D {
+  ENGINE_COMPONENT(CircleCollider2D)
+ public:
+  float radius = 0.5f;
+};
+
+class Physics2D {
+ public:
+  explicit Physics2D(World& world);
+  ~Physics2D();
+
+  // One fixed step: bodies follow their transforms, move, report entries.
+  void Step(float dt);
+  size_t bodyCount() const { return bodies_.size(); }
+
+  void Register(Collider2D& c);
+  void Unregister(Collider2D& c);
+  void Register(Rigidbody2D& rb);
+  void Unregister(Rigidbody2D& rb);
+
+ private:
+  struct Body {
+    ObjectRef object;
+    b2Body* body = nullptr;
+    Rigidbody2D* rigidbody = nullptr;
+    std::vector<Collider2D*> colliders;
+    Vec2 lastPos;
+    float lastAngle = 0;
+    bool enabled = true;
+  };
+  Body* FindBody(GameObject& obj);
+  Body& BodyFor(GameObject& obj);
+  void BuildFixture(Body& b, Collider2D& c);
+  void DropBody(Body& b);
+  void SyncFromTransforms();
+
+  World& world_;
+  std::unique_ptr<b2World> b2_;
+  std::vector<std::unique_ptr<Body>> bodies_;
+  class Listener;
+  std::unique_ptr<Listener> listener_;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Draws a sprite in the world at its object's position, rotation and scale.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Resources.h"
+
+namespace engine {
+
+class SpriteRenderer : public Component {
+  ENGINE_COMPONENT(SpriteRenderer)
+ public:
+  SpritePtr sprite;   // nullptr draws nothing
+  Color color = kWhite;  // tint, multiplied
+  // Size in world units; {0, 0} uses the sprite's natural size at 80 px per unit.
+  Vec2 size{0, 0};
+  Vec2 pivot{0.5f, 0.5f};
+  int sortingOrder = 0;  // lower draws first
+
+  Vec2 drawSize() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+// UI widgets on the canvas. Each sits on an object that has a RectTransform.
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/DrawList.h"
+#include "engine/Math.h"
+#include "engine/ObjectRef.h"
+#include "engine/Resources.h"
+
+namespace engine {
+
+// A picture (sprite tinted by colour) or, without a sprite, a filled rounded
+// rectangle. Blocks pointer input beneath it while raycastTarget is set.
+class Image : public Component {
+  ENGINE_COMPONENT(Image)
+ public:
+  SpritePtr sprite;
+  Color color = kWhite;
+  bool preserveAspect = true;  // sprites keep their aspect ratio inside the rect
+  float cornerRadius = 0;      // for the rectangle form
+  float shadowOffset = 0;      // canvas pixels; 0 for no shadow
+  float shadowAlpha = 0.25f;
+  float outline = 0;
+  Color outlineColor{0, 0, 0, 0};
+  bool raycastTarget = true;
+};
+
+// A text label. "<br>" in the text is a line break.
+class Text : public Component {
+  ENGINE_COMPONENT(Text)
+ public:
+  std::string text;
+  float fontSize = 40;  // canvas pixels
+  Color color{0.12f, 0.2f, 0.28f, 1};
+  TextAlign alignment = TextAlign::Center;
+  bool wrap = true;
+  bool bold = false;
+  // The text as drawn: "<br>" turned into line breaks.
+  std::string displayText() const;
+};
+
+// A click is a press and a release inside the button's rectangle. While
+// pressed, the button's Image on the same object is drawn darker.
+class Button : public Component {
+  ENGINE_COMPONENT(Button)
+ public:
+  std::function<void()> onClick;
+  bool interactable = true;
+  Color pressedTint{0.8f, 0.8f, 0.8f, 1};
+  // A key that clicks this button when it is the topmost such button shown ("Escape").
+  std::string shortcutKey;
+  bool pressed() const { return pressed_; }
+  void Click();
+
+ private:
+  friend class UiSystem;
+  bool pressed_ = false;
+};
+
+enum class FillDirection { LeftToRight, RightToLeft };
+
+// A bar: the `fill` object's width shows where `value` lies in [min, max].
+class Slider : public Component {
+  ENGINE_COMPONENT(Slider)
+ public:
+  ObjectRef fill;
+  float minValue() const { return min_; }
+  float maxValue() const { return max_; }
+  float value() const { return value_; }
+  void SetMinValue(float v);
+  void SetMaxValue(float v);  // re-clamps the value
+  void SetValue(float v);     // held within [min, max]
+  FillDirection direction() const { return direction_; }
+  void SetDirection(FillDirection d);
+  float normalizedValue() const;
+  void Apply();  // lays out the fill
+
+ private:
+  float min_ = 0, max_ = 1, value_ = 0;
+  FillDirection direction_ = FillDirection::LeftToRight;
+};
+
+// Stacks the active children of its object from the top down and sizes the
+// object to fit them.
+class VerticalLayout : public Component {
+  ENGINE_COMPONENT(VerticalLayout)
+ public:
+  float spacing = 16;
+  float paddingTop = 0, paddingBottom = 0;
+  void Arrange();
+};
+
+// A viewport that clips its content and scrolls it (wheel and drag) when the
+// content is taller than the viewport. `content` is a child with pivot (0.5, 1).
+class ScrollView : public Component {
+  ENGINE_COMPONENT(ScrollView)
+ public:
+  ObjectRef content;
+  float scrollOffset() const { return offset_; }  // pixels scrolled down from the top
+  void ScrollBy(float pixels);
+  void ScrollTo(float pixels);
+  float maxOffset() const;
+  void Apply();
+
+ private:
+  float offset_ = 0;
+};
+
+// The on-screen stick. Drag inside its rectangle to deflect it; keyboard,
+// gamepad and scripted axes deflect it too. Values lie inside the unit circle;
+// inside the dead zone both read 0.
+class Joystick : public Component {
+  ENGINE_COMPONENT(Joystick)
+ public:
+  ObjectRef handle;           // moved to show the deflection
+  float handleRange = 140;    // canvas pixels of travel for full deflection
+  float deadZone = 0.1f;      // fraction of full deflection
+  float Horizontal() const;
+  float Vertical() const;
+  Vec2 deflection() const;
+  void Update(float dt) override;
+
+ private:
+  friend class UiSystem;
+  void PointerAt(Vec2 canvas);
+  void Release();
+  bool held_ = false;
+  Vec2 pointer_;
+};
+
+// Places a UI object relative to an anchor of its parent's rectangle:
+// anchor (0..1 in the parent), offset from that point in pixels, size, pivot.
+void PlaceUi(GameObject& obj, Vec2 anchor, Vec2 offset, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+// Makes a UI object fill its parent, less the margins (left, bottom, right, top).
+void StretchUi(GameObject& obj, float left = 0, float bottom = 0, float right = 0, float top = 0);
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#include "engine/UiSystem.h"
+
+#include <cmath>
+#include <functional>
+
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Ui.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDragThreshold = 24;  // canvas pixels before a press becomes a drag
+
+bool TakesPointer(const GameObject& o) {
+  if (auto* img = o.GetComponent<Image>(); img && img->enabled && img->raycastTarget) return true;
+  return o.GetComponent<Button>() || o.GetComponent<Joystick>() || o.GetComponent<ScrollView>();
+}
+}  // namespace
+
+void UiSystem::Collect(std::vector<GameObject*>& out) const {
+  std::function<void(GameObject*)> visit = [&](GameObject* o) {
+    if (!o->activeSelf() || o->destroyed()) return;
+    if (o->rect()) out.push_back(o);
+    for (GameObject* c : o->children()) visit(c);
+  };
+  for (GameObject* r : world_.roots()) visit(r);
+}
+
+void UiSystem::Layout() {
+  std::vector<GameObject*> objs;
+  Collect(objs);
+  // Children first, so a list knows its rows' sizes before its scroll view uses it.
+  for (auto it = objs.rbegin(); it != objs.rend(); ++it)
+    if (auto* l = (*it)->GetComponent<VerticalLayout>()) l->Arrange();
+  for (GameObject* o : objs) {
+    if (auto* s = o->GetComponent<ScrollView>()) s->Apply();
+    if (auto* s = o->GetComponent<Slider>()) s->Apply();
+  }
+}
+
+std::optional<Rect> UiSystem::ClipFor(const GameObject& obj) const {
+  std::optional<Rect> clip;
+  for (GameObject* p = obj.parent(); p; p = p->parent()) {
+    if (p->GetComponent<ScrollView>() && p->rect()) {
+      Rect r = p->rect()->canvasRect();
+      clip = clip ? clip->Intersect(r) : r;
+    }
+  }
+  return clip;
+}
+
+GameObject* UiSystem::HitTest(Vec2 pt) const {
+  std::vector<GameObject*> objs;
+  Collect(objs);
+  for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
+    GameObject* o = *it;
+    if (!TakesPointer(*o)) continue;
+    if (!o->rect()->canvasRect().Contains(pt)) continue;
+    if (auto clip = ClipFor(*o); clip && !clip->Contains(pt)) continue;
+    return o;
+  }
+  return nullptr;
+}
+
+void UiSystem::HandlePointer(const PointerEvent& e) {
+  using T = PointerEvent::Type;
+  switch (e.type) {
+    case T::Down: {
+      pressedButton_ = {};
+      joystick_ = {};
+      dragScroll_ = {};
+      dragging_ = false;
+      downAt_ = e.position;
+      GameObject* hit = HitTest(e.position);
+      bool handled = false;
+      for (GameObject* o = hit; o; o = o->parent()) {
+        if (!handled) {
+          if (auto* j = o->GetComponent<Joystick>(); j && j->enabled) {
+            joystick_ = o->ref();
+            j->PointerAt(e.position);
+            handled = true;
+          } else if (auto* b = o->GetComponent<Button>(); b && b->enabled && b->interactable) {
+            pressedButton_ = o->ref();
+            b->pressed_ = true;
+            handled = true;
+          }
+        }
+        if (auto* s = o->GetComponent<ScrollView>(); s && !dragScroll_ && !joystick_) {
+          dragScroll_ = o->ref();
+          dragStartOffset_ = s->scrollOffset();
+        }
+      }
+      break;
+    }
+    case T::Move: {
+      if (GameObject* j = joystick_.get()) {
+        j->GetComponent<Joystick>()->PointerAt(e.position);
+        break;
+      }
+      GameObject* s = dragScroll_.get();
+      if (s && (dragging_ || std::abs(e.position.y - downAt_.y) > kDragThreshold)) {
+        dragging_ = true;
+        if (GameObject* b = pressedButton_.get()) b->GetComponent<Button>()->pressed_ = false;
+        pressedButton_ = {};
+        s->GetComponent<ScrollView>()->ScrollTo(dragStartOffset_ + (e.position.y - downAt_.y));
+      }
+      break;
+    }
+    case T::Up: {
+      if (GameObject* j = joystick_.get()) j->GetComponent<Joystick>()->Release();
+      joystick_ = {};
+      GameObject* b = pressedButton_.get();
+      pressedButton_ = {};
+      dragScroll_ = {};
+      if (!b) break;
+      auto* btn = b->GetComponent<Button>();
+      btn->pressed_ = false;
+      if (dragging_ || !b->activeInHierarchy() || b->destroyed()) break;
+      // Released inside, and nothing has come over the button since the press.
+      bool inside = false;
+      for (GameObject* o = HitTest(e.position); o; o = o->parent())
+        if (o == b) inside = true;
+      if (inside) btn->Click();
+      break;
+    }
+    case T::Wheel: {
+      for (GameObject* o = HitTest(e.position); o; o = o->parent())
+        if (auto* s = o->GetComponent<ScrollView>()) {
+          s->ScrollBy(e.wheel * 120);
+          break;
+        }
+      break;
+    }
+  }
+}
+
+void UiSystem::HandleKey(const KeyEvent& e) {
+  if (!e.down) return;
+  std::vector<GameObject*> objs;
+  Collect(objs);
+  for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
+    auto* b = (*it)->GetComponent<Button>();
+    if (b && b->enabled && b->interactable && b->shortcutKey == e.name) {
+      b->Click();
+      return;
+    }
+  }
+}
+
+void UiSystem::Draw(DrawList& out) const {
+  std::vector<GameObject*> objs;
+  Collect(objs);
+  for (GameObject* o : objs) {
+    Rect r = o->rect()->canvasRect();
+    auto clip = ClipFor(*o);
+    if (clip && (r.Intersect(*clip).w <= 0 || r.Intersect(*clip).h <= 0)) continue;
+    auto push = [&](auto&& what) {
+      DrawItem item{what, clip.has_value(), clip.value_or(Rect{})};
+      out.items.push_back(std::move(item));
+    };
+    if (auto* img = o->GetComponent<Image>(); img && img->enabled) {
+      Color c = img->color;
+      if (auto* b = o->GetComponent<Button>()) {
+        if (b->pressed()) c = c * b->pressedTint;
+        if (!b->interactable) c.a *= 0.5f;
+      }
+      if (img->sprite) {
+        push(DrawSprite{img->sprite, r, o->rect()->pivot, o->rotation(), c, img->preserveAspect});
+      } else if (c.a > 0 || img->outline > 0) {
+        push(DrawRect{r, c, img->cornerRadius, img->shadowOffset, img->shadowAlpha, img->outline, img->outlineColor});
+      }
+    }
+    if (auto* t = o->GetComponent<Text>(); t && t->enabled && !t->text.empty()) {
+      push(DrawText{t->displayText(), r, t->fontSize, t->color, t->alignment, t->wrap, t->bold});
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,398 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <utility>
+#include <functional>
+
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/DrawList.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Physics2D.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/UiSystem.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+World* World::Current() { return g_current; }
+void World::SetCurrent(World* w) { g_current = w; }
+
+World::World(std::string assetsRoot)
+    : seedSource_(std::random_device{}()),
+      input_(std::make_unique<Input>()),
+      physics_(std::make_unique<Physics2D>(*this)),
+      audio_(std::make_unique<AudioSystem>(*this)),
+      resources_(std::make_unique<Resources>(std::move(assetsRoot))),
+      ui_(std::make_unique<UiSystem>(*this)) {
+  slots_.reserve(1024);
+}
+
+World::~World() {
+  // Remove everything so components see OnDestroy while the subsystems exist.
+  for (GameObject* r : roots()) r->destroyed_ = true;
+  for (GameObject* r : roots()) RemoveNow(*r);
+  if (g_current == this) g_current = nullptr;
+}
+
+// ---- objects ----
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& obj = *slot.obj;
+  obj.self_ = {this, index, slot.generation};
+  obj.order_ = nextOrder_++;
+  obj.parent_ = parent;
+  if (parent) parent->children_.push_back(&obj);
+  else rootList_.push_back(&obj);
+  return obj;
+}
+
+GameObject& World::CreateUiObject(std::string name, GameObject* parent, Vec2 size, Vec2 pivot) {
+  GameObject& o = CreateObject(std::move(name), parent);
+  auto& r = o.AddComponent<RectTransform>();
+  r.size = size;
+  r.pivot = pivot;
+  return o;
+}
+
+void World::Destroy(GameObject& obj) {
+  if (obj.destroyed_) return;
+  std::function<void(GameObject&)> mark = [&](GameObject& o) {
+    o.destroyed_ = true;
+    for (GameObject* c : o.children_) mark(*c);
+  };
+  mark(obj);
+  destroyQueue_.push_back(obj.ref());
+}
+
+GameObject* World::Find(const std::string& name) const {
+  std::function<GameObject*(GameObject*)> visit = [&](GameObject* o) -> GameObject* {
+    if (!o->active_ || o->destroyed_) return nullptr;
+    if (o->name == name) return o;
+    for (GameObject* c : o->children_)
+      if (GameObject* f = visit(c)) return f;
+    return nullptr;
+  };
+  for (GameObject* r : rootList_)
+    if (GameObject* f = visit(r)) return f;
+  return nullptr;
+}
+
+GameObject* World::Resolve(const ObjectRef& ref) const { return ref.get(); }
+
+std::vector<GameObject*> World::roots() const { return rootList_; }
+
+size_t World::objectCount() const { return slots_.size() - freeSlots_.size(); }
+
+void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+  std::function<void(GameObject*)> visit = [&](GameObject* o) {
+    fn(*o);
+    for (GameObject* c : o->children_) visit(c);
+  };
+  for (GameObject* r : std::vector<GameObject*>(rootList_)) visit(r);
+}
+
+void World::OnAttached(GameObject& obj, Component& c) {
+  Ref<Component> ref(obj.ref(), &c);
+  pendingStart_.push_back(ref);
+  if (buildDepth_ > 0) pendingAwake_.push_back(ref);
+  else RunAwake(c);
+}
+
+void World::RunAwake(Component& c) {
+  if (c.awoken_) return;
+  c.awoken_ = true;
+  c.Awake();
+}
+
+World::BuildScope::BuildScope(World& w) : w_(w) { ++w_.buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+  if (--w_.buildDepth_ > 0) return;
+  while (!w_.pendingAwake_.empty()) {
+    auto list = std::exchange(w_.pendingAwake_, {});
+    for (auto& r : list)
+      if (Component* c = r.get()) w_.RunAwake(*c);
+  }
+}
+
+// ---- templates and scenes ----
+
+void World::RegisterTemplate(const std::string& path, TemplateFn fn) { templates_[path] = std::move(fn); }
+
+bool World::HasTemplate(const std::string& path) const { return templates_.count(path) > 0; }
+
+GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
+  auto it = templates_.find(path);
+  if (it == templates_.end()) {
+    log::WarnOnce("template:" + path, "missing template: " + path);
+    return nullptr;
+  }
+  BuildScope scope(*this);
+  return &it->second(*this, parent);
+}
+
+void World::RegisterScene(const std::string& name, SceneFn fn) { scenes_[name] = std::move(fn); }
+
+bool World::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+
+void World::LoadScene(const std::string& name) {
+  pendingScene_ = name;
+  hasPendingScene_ = true;
+}
+
+void World::LoadSceneNow(const std::string& name) { DoSceneLoad(name); }
+
+void World::DoSceneLoad(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    log::Error("unknown scene: " + name);
+    return;
+  }
+  for (GameObject* r : roots()) {
+    if (r->dontDestroyOnLoad || r->destroyed_) continue;
+    Destroy(*r);
+  }
+  RemoveDestroyed();
+  std::erase_if(invokes_, [](const Invoke_& i) { return !i.owner.get(); });
+  sceneName_ = name;
+  BuildScope scope(*this);
+  it->second(*this);
+}
+
+// ---- the frame ----
+
+void World::CollectComponents(std::vector<Component*>& out) const {
+  std::function<void(GameObject*)> visit = [&](GameObject* o) {
+    if (!o->active_ || o->destroyed_) return;
+    for (auto& c : o->components_)
+      if (c->started_ && c->enabled) out.push_back(c.get());
+    for (GameObject* ch : o->children_) visit(ch);
+  };
+  for (GameObject* r : rootList_) visit(r);
+}
+
+void World::RunPendingStarts() {
+  bool progress = true;
+  while (progress && !pendingStart_.empty()) {
+    progress = false;
+    auto list = std::exchange(pendingStart_, {});
+    std::vector<Ref<Component>> keep;
+    for (auto& r : list) {
+      Component* c = r.get();
+      if (!c || c->started_) continue;
+      GameObject& o = c->gameObject();
+      if (!c->awoken_ || !c->enabled || !o.activeInHierarchy() || o.destroyed_) {
+        keep.push_back(r);
+        continue;
+      }
+      c->started_ = true;
+      c->Start();
+      progress = true;
+    }
+    pendingStart_.insert(pendingStart_.begin(), keep.begin(), keep.end());
+  }
+}
+
+void World::RunFixedStep(float dt) {
+  std::vector<Component*> comps;
+  CollectComponents(comps);
+  for (Component* c : comps)
+    if (!c->gameObject().destroyed_ && c->gameObject().activeInHierarchy()) c->FixedUpdate(dt);
+  physics_->Step(dt);
+}
+
+void World::RunUpdates(float dt) {
+  std::vector<Component*> comps;
+  CollectComponents(comps);
+  for (Component* c : comps)
+    if (!c->gameObject().destroyed_ && c->gameObject().activeInHierarchy()) c->Update(dt);
+}
+
+void World::Invoke(const Component& owner, std::function<void()> fn, float seconds) {
+  invokes_.push_back({owner.objectRef(), &owner, time_ + seconds, invokeSeq_++, std::move(fn)});
+}
+
+void World::CancelInvokes(const Component& owner) {
+  std::erase_if(invokes_, [&](const Invoke_& i) { return i.component == &owner && i.owner == owner.objectRef(); });
+}
+
+void World::RunInvokes() {
+  std::vector<Invoke_> due;
+  for (auto it = invokes_.begin(); it != invokes_.end();) {
+    if (it->due <= time_ + kTimeEpsilon) {
+      due.push_back(std::move(*it));
+      it = invokes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::stable_sort(due.begin(), due.end(), [](const Invoke_& a, const Invoke_& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (auto& i : due)
+    if (i.owner.get()) i.fn();
+}
+
+void World::PostTask(std::function<void()> fn) {
+  std::lock_guard lock(taskMutex_);
+  tasks_.push_back({frameAtomic_.load(), std::move(fn)});
+}
+
+void World::RunTasks() {
+  std::vector<Task> run;
+  {
+    std::lock_guard lock(taskMutex_);
+    for (auto it = tasks_.begin(); it != tasks_.end();) {
+      if (it->postedFrame < frame_) {
+        run.push_back(std::move(*it));
+        it = tasks_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& t : run) t.fn();
+}
+
+void World::RemoveNow(GameObject& obj) {
+  // Hooks first, for the whole subtree, while every object still exists.
+  std::function<void(GameObject&)> hooks = [&](GameObject& o) {
+    for (auto& c : o.components_)
+      if (c->awoken_) c->OnDestroy();
+    for (GameObject* ch : std::vector<GameObject*>(o.children_)) hooks(*ch);
+  };
+  hooks(obj);
+  if (obj.parent_) std::erase(obj.parent_->children_, &obj);
+  else std::erase(rootList_, &obj);
+  obj.parent_ = nullptr;
+  std::function<void(GameObject&)> release = [&](GameObject& o) {
+    for (GameObject* ch : o.children_) release(*ch);
+    o.children_.clear();
+    uint32_t index = o.self_.index;
+    Slot& slot = slots_[index];
+    slot.generation++;
+    freeSlots_.push_back(index);
+    slot.obj.reset();
+  };
+  release(obj);
+}
+
+void World::RemoveDestroyed() {
+  while (!destroyQueue_.empty()) {
+    auto queue = std::exchange(destroyQueue_, {});
+    for (auto& r : queue)
+      if (GameObject* o = r.get()) RemoveNow(*o);
+  }
+}
+
+void World::Frame(float dt) {
+  ++frame_;
+  frameAtomic_.store(frame_);
+  time_ += dt;
+  if (beforeFrame) beforeFrame(*this, dt);
+
+  // 1. input
+  auto keys = input_->TakeKeyEvents();
+  input_->BeginFrame(keys);
+  ui_->Layout();
+  for (const auto& e : input_->TakePointerEvents()) ui_->HandlePointer(e);
+  for (const auto& k : keys) ui_->HandleKey(k);
+
+  // 2. physics steps (components created since the last frame start first)
+  RunPendingStarts();
+  fixedAccumulator_ += dt;
+  int steps = 0;
+  while (fixedAccumulator_ + kTimeEpsilon >= fixedDeltaTime && steps < maxStepsPerFrame) {
+    fixedAccumulator_ -= fixedDeltaTime;
+    RunFixedStep(fixedDeltaTime);
+    ++steps;
+  }
+  if (steps == maxStepsPerFrame) fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDeltaTime);
+
+  // 3. starts  4. updates  5. delayed calls  6. tasks
+  RunPendingStarts();
+  RunUpdates(dt);
+  RunInvokes();
+  RunTasks();
+
+  // 7. removal  8. scene load
+  RemoveDestroyed();
+  if (hasPendingScene_) {
+    hasPendingScene_ = false;
+    DoSceneLoad(pendingScene_);
+  }
+  ui_->Layout();
+}
+
+// ---- services ----
+
+Camera* World::mainCamera() const {
+  Camera* found = nullptr;
+  std::function<void(GameObject*)> visit = [&](GameObject* o) {
+    if (found || !o->active_ || o->destroyed_) return;
+    if (auto* c = o->GetComponent<Camera>(); c && c->enabled) {
+      found = c;
+      return;
+    }
+    for (GameObject* ch : o->children_) visit(ch);
+  };
+  for (GameObject* r : rootList_) visit(r);
+  return found;
+}
+
+uint64_t World::NextSeed() { return seedSource_(); }
+void World::Seed(uint64_t seed) { seedSource_.seed(seed); }
+
+void World::BuildDrawList(DrawList& out) const {
+  out.Clear();
+  Camera* cam = mainCamera();
+  out.clearColor = cam ? cam->backgroundColor : Color{0.12f, 0.2f, 0.28f, 1};
+  if (cam) {
+    struct Item {
+      int order;
+      uint64_t seq;
+      SpriteRenderer* sr;
+    };
+    std::vector<Item> items;
+    uint64_t seq = 0;
+    std::function<void(GameObject*)> visit = [&](GameObject* o) {
+      if (!o->active_ || o->destroyed_ || o->rect()) return;
+      if (auto* sr = o->GetComponent<SpriteRenderer>(); sr && sr->enabled && sr->sprite)
+        items.push_back({sr->sortingOrder, seq++, sr});
+      for (GameObject* ch : o->children_) visit(ch);
+    };
+    for (GameObject* r : rootList_) visit(r);
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    float ppu = cam->pixelsPerUnit();
+    for (const Item& it : items) {
+      GameObject& o = it.sr->gameObject();
+      Vec3 p = cam->WorldToScreenPoint(o.position());
+      Vec3 s = o.lossyScale();
+      Vec2 sz = it.sr->drawSize();
+      float w = sz.x * std::abs(s.x) * ppu, h = sz.y * std::abs(s.y) * ppu;
+      Rect r{p.x - it.sr->pivot.x * w, p.y - it.sr->pivot.y * h, w, h};
+      out.items.push_back({DrawSprite{it.sr->sprite, r, it.sr->pivot, o.rotation(), it.sr->color, false}, false, {}});
+    }
+  }
+  ui_->Draw(out);
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#pragma once
+// The world: owns every object, runs the frame, holds the registries of
+// templates and scenes, delayed calls, one-frame tasks and the subsystems.
+//
+// One frame (Frame(dt)):
+//   1. input: queued pointer, key and axis events reach the UI (clicks run here)
+//   2. physics steps (fixed step, zero or more): every active component's
+//      FixedUpdate, then the physics world moves bodies and reports trigger entries
+//   3. pending starts   4. Update hooks   5. delayed calls that are due
+//   6. one-frame tasks posted before this frame   7. removal of destroyed objects
+//   8. a pending scene load
+// Drawing is separate: BuildDrawList() after Frame().
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+class AudioSystem;
+class Camera;
+class DrawList;
+class Input;
+class Physics2D;
+class Resources;
+class UiSystem;
+
+// Builds a template's hierarchy under `parent` (nullptr: top level) and returns its root.
+using TemplateFn = std::function<GameObject&(World&, GameObject* parent)>;
+// Builds a scene's objects.
+using SceneFn = std::function<void(World&)>;
+
+class World {
+ public:
+  explicit World(std::string assetsRoot = "");
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world that the game's static services use. Set by whoever runs a world.
+  static World* Current();
+  static void SetCurrent(World* w);
+
+  // Objects.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // UI object: a RectTransform with this size is added.
+  GameObject& CreateUiObject(std::string name, GameObject* parent, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+  // Removes the object and its descendants at the end of the frame.
+  void Destroy(GameObject& obj);
+  // First active object with exactly this name, in hierarchy order; nullptr if none.
+  GameObject* Find(const std::string& name) const;
+  GameObject* Resolve(const ObjectRef& ref) const;
+  std::vector<GameObject*> roots() const;
+  size_t objectCount() const;
+  // Visits every live object depth first in hierarchy order.
+  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+
+  // While a build scope is open, Awake hooks wait until the outermost scope
+  // closes, so they see the whole hierarchy.
+  class BuildScope {
+   public:
+    explicit BuildScope(World& w);
+    ~BuildScope();
+   private:
+    World& w_;
+  };
+
+  // Templates by resource path ("Prefabs/Obj/Star").
+  void RegisterTemplate(const std::string& path, TemplateFn fn);
+  bool HasTemplate(const std::string& path) const;
+  // Creates a copy under `parent` at the template's stored local position;
+  // nullptr (and a log line, once per path) when the path is unknown.
+  GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
+
+  // Scenes by name.
+  void RegisterScene(const std::string& name, SceneFn fn);
+  bool HasScene(const std::string& name) const;
+  // Replaces the scene at the end of this frame.
+  void LoadScene(const std::string& name);
+  // Replaces the scene now (start-up and tests).
+  void LoadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+
+  // Time.
+  double time() const { return time_; }  // engine time in seconds
+  uint64_t frameCount() const { return frame_; }
+  float fixedDeltaTime = 0.02f;
+  int maxStepsPerFrame = 8;
+  void Frame(float dt);
+
+  // Runs fn once after `seconds` of engine time, unless owner's object is gone.
+  void Invoke(const Component& owner, std::function<void()> fn, float seconds);
+  // Cancels the delayed calls of this owner.
+  void CancelInvokes(const Component& owner);
+  size_t pendingInvokes() const { return invokes_.size(); }
+
+  // Posts a task to run on the main thread in the next frame. Thread-safe.
+  void PostTask(std::function<void()> fn);
+
+  // Subsystems.
+  Input& input() { return *input_; }
+  Physics2D& physics() { return *physics_; }
+  AudioSystem& audio() { return *audio_; }
+  Resources& resources() { return *resources_; }
+  UiSystem& ui() { return *ui_; }
+  Camera* mainCamera() const;
+
+  // Seeds for the game's generators: from the operating system unless Seed() was called.
+  uint64_t NextSeed();
+  void Seed(uint64_t seed);
+
+  // Drawing: world sprites through the main camera, then the UI in hierarchy order.
+  void BuildDrawList(DrawList& out) const;
+
+  // Called before each frame's input step when set (the automation's autopilot).
+  std::function<void(World&, float dt)> beforeFrame;
+
+ private:
+  friend class GameObject;
+  friend struct ObjectRef;
+  struct Slot {
+    std::unique_ptr<GameObject> obj;
+    uint32_t generation = 1;
+  };
+  struct Invoke_ {
+    ObjectRef owner;
+    const Component* component;
+    double due;
+    uint64_t seq;
+    std::function<void()> fn;
+  };
+  struct Task {
+    uint64_t postedFrame;
+    std::function<void()> fn;
+  };
+
+  void OnAttached(GameObject& obj, Component& c);
+  void RunAwake(Component& c);
+  void RunPendingStarts();
+  void RunFixedStep(float dt);
+  void RunUpdates(float dt);
+  void RunInvokes();
+  void RunTasks();
+  void RemoveDestroyed();
+  void RemoveNow(GameObject& obj);
+  void DoSceneLoad(const std::string& name);
+  void CollectComponents(std::vector<Component*>& out) const;
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<GameObject*> rootList_;
+  std::vector<ObjectRef> destroyQueue_;
+  std::vector<Ref<Component>> pendingAwake_;
+  std::vector<Ref<Component>> pendingStart_;
+  int buildDepth_ = 0;
+  uint64_t nextOrder_ = 0;
+
+  std::map<std::string, TemplateFn> templates_;
+  std::map<std::string, SceneFn> scenes_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  bool hasPendingScene_ = false;
+
+  double time_ = 0;
+  double fixedAccumulator_ = 0;
+  uint64_t frame_ = 0;
+  std::atomic<uint64_t> frameAtomic_{0};
+
+  std::vector<Invoke_> invokes_;
+  uint64_t invokeSeq_ = 0;
+
+  std::mutex taskMutex_;
+  std::vector<Task> tasks_;
+
+  std::mt19937_64 seedSource_;
+
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Physics2D> physics_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<UiSystem> ui_;
+};
+
+}  // namespace engine
