@@ -1,1 +1,15 @@
-// placeholder
+#include "content/Content.h"
+
+namespace content {
+
+void RegisterAll(engine::World& world) {
+  RegisterCommonTemplates(world);
+  RegisterMenuScene(world);
+  RegisterAdSettingScene(world);
+  RegisterReadyScene(world);
+  RegisterShengJiScene(world);
+  RegisterGameScene(world);
+  RegisterShowcaseScene(world);
+}
+
+}  // namespace content

@@ -1,0 +1,7 @@
+#include "content/Content.h"
+
+namespace content {
+
+void RegisterMenuScene(engine::World&) {}
+
+}  // namespace content

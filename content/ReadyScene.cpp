@@ -1,0 +1,7 @@
+#include "content/Content.h"
+
+namespace content {
+
+void RegisterReadyScene(engine::World&) {}
+
+}  // namespace content
