@@ -1,0 +1,30 @@
+#pragma once
+// The window platform: SDL2 window and renderer, SVG sprites, CJK text,
+// SDL_mixer sound, mouse, touch, keyboard and gamepad input.
+#include <memory>
+#include <string>
+
+#include "engine/Platform.h"
+
+namespace engine {
+class DrawList;
+}
+
+namespace platform_sdl {
+
+struct SdlOptions {
+  int width = 540, height = 960;  // window size in screen pixels
+  bool fullscreen = false;
+  bool mute = false;
+  int fps = 60;                   // frame-rate cap
+  std::string assetsRoot;
+};
+
+// Opens the window; nullptr with a message on standard error when it cannot.
+std::unique_ptr<engine::Platform> CreateSdlPlatform(const SdlOptions& options);
+
+// Renders a frame offscreen in software (no display needed) and writes a
+// 1080 x 1920 PNG. Used for screenshots of headless runs.
+bool RenderToPng(const engine::DrawList& list, const std::string& assetsRoot, const std::string& file);
+
+}  // namespace platform_sdl
