@@ -1,0 +1,40 @@
+#pragma once
+// Shared operations that the scenes call: the roster (the player's planes in
+// the roster file) and the sizes of upgrade steps. Every roster operation
+// reads the file anew and writes each change back at once; the records it
+// returns are fresh copies.
+#include <vector>
+
+#include "game/Model/Plane.h"
+
+namespace game {
+
+class CommController {
+ public:
+  CommController() = delete;
+
+  // ---- roster ----
+
+  // The roster in the order the planes were added.
+  static std::vector<PlanePtr> GetPlaneList();
+  // Paints p "White", gives it the largest id in the roster plus one (1 for an
+  // empty roster), appends a copy of it and writes the roster.
+  static void AddPlane(Plane& p);
+  // Removes every record with plane.id; writes the roster even when none matched.
+  static void DeletePlane(const Plane& plane);
+  // The first record with that id, or nullptr.
+  static PlanePtr GetPlane(int id);
+  // Copies colorstring, leijilicheng, speed, guaiwaispeed, maxnengliang,
+  // maxlicheng and levelcount into every record with plane.id (identity and
+  // energy-use fields stay as stored); writes the roster even when none matched.
+  static void SavePlane(const Plane& plane);
+
+  // ---- upgrade steps (single precision) ----
+
+  // Energy capacity one upgrade adds: the base model's capacity times 0.6.
+  static float GetAddMaxChuNeng(float jichuchuneng);
+  // Turning speed one upgrade adds: the base model's turning speed times 0.1.
+  static float GetAddZhuanXiangSuDu(float jichusudu);
+};
+
+}  // namespace game

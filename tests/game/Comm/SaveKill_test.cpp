@@ -1,0 +1,105 @@
+// Kills a process in the middle of saving, many times, and checks that every
+// save file is then either its old or its new content, never anything else.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "game/Comm/DataManager.h"
+#include "support/TempDataDir.h"
+
+namespace game {
+namespace {
+
+using test_support::TempDataDir;
+
+struct SaveSet {
+  std::vector<PlanePtr> roster;
+  SettingData settings;
+  TAdLiBao wallet;
+};
+
+// Large enough (tens of kilobytes) that a write takes several system calls.
+SaveSet MakeSet(const std::string& tag, int planes, int value) {
+  SaveSet s;
+  for (int i = 0; i < planes; ++i) {
+    auto p = std::make_shared<Plane>();
+    p->id = i + 1;
+    p->name = tag + " 飞机 " + std::to_string(i);
+    p->speed = value + i * 0.1f;
+    s.roster.push_back(p);
+  }
+  s.settings = {value, value};
+  s.wallet.adcount = value;
+  s.wallet.starcount = value * 1000;
+  return s;
+}
+
+bool SaveAll(const SaveSet& s) {
+  TAdLiBaoSetting w;
+  w.adlibaomodel = s.wallet;
+  return DataManager::SavePlanData(s.roster) && DataManager::SaveSettingData(s.settings) &&
+         DataManager::SaveAdLiBaoSettingData(w);
+}
+
+struct Files {
+  std::string roster, settings, wallet;
+  bool operator==(const Files&) const = default;
+};
+
+Files ReadFiles(const TempDataDir& dir) {
+  return {dir.Read("tPlaenFor333.tq"), dir.Read("tSettingDataFeiJiFor888.tq"),
+          dir.Read("tAdLiBaoSettingFeiJiFor668.tq")};
+}
+
+TEST(SaveKillTest, EveryFileIsOldOrNewAfterSigkill) {
+  TempDataDir dir;
+  const SaveSet a = MakeSet("old", 300, 0);
+  const SaveSet b = MakeSet("new-and-longer", 340, 1);
+  ASSERT_TRUE(SaveAll(b));
+  const Files fb = ReadFiles(dir);
+  ASSERT_TRUE(SaveAll(a));
+  const Files fa = ReadFiles(dir);
+  ASSERT_GT(fa.roster.size(), 20000u);
+
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<int> delayUs(0, 3000);
+  constexpr int kKills = 150;
+  int mixed = 0;  // kills after which the files were not all from one set
+  for (int round = 0; round < kKills; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) SaveAll(i % 2 ? a : b);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child must still be saving when killed";
+
+    Files now = ReadFiles(dir);
+    ASSERT_TRUE(now.roster == fa.roster || now.roster == fb.roster) << "round " << round;
+    ASSERT_TRUE(now.settings == fa.settings || now.settings == fb.settings) << "round " << round;
+    ASSERT_TRUE(now.wallet == fa.wallet || now.wallet == fb.wallet) << "round " << round;
+    mixed += !(now == fa || now == fb);
+    // And the game reads them: the wallet passes its check, nothing is set aside.
+    auto w = DataManager::GetAdLiBaoSettingData();
+    ASSERT_TRUE(w) << "round " << round;
+    EXPECT_TRUE(w->adlibaomodel == a.wallet || w->adlibaomodel == b.wallet);
+    EXPECT_TRUE(DataManager::TakeRecoveredFiles().empty());
+  }
+  // Kills landed between the files of one set too, not only at its ends.
+  EXPECT_GT(mixed, 0);
+  // Temporary files the kills left behind are cleared when the folder is set.
+  DataManager::SetPersistentDataPath(dir.path());
+  for (const auto& name : dir.List()) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+  EXPECT_EQ(dir.List().size(), 3u);
+}
+
+}  // namespace
+}  // namespace game
