@@ -40,6 +40,8 @@ struct DrawText {
   TextAlign align = TextAlign::Center;
   bool wrap = true;
   bool bold = false;
+  Vec2 shadowOffset{0, 0};   // canvas pixels (x right, y up); {0, 0} for no shadow
+  Color shadowColor{0, 0, 0, 0};
 };
 
 struct DrawItem {

@@ -37,6 +37,9 @@ class Text : public Component {
   TextAlign alignment = TextAlign::Center;
   bool wrap = true;
   bool bold = false;
+  // A copy drawn beneath, offset (x right, y up); {0, 0} for none.
+  Vec2 shadowOffset{0, 0};
+  Color shadowColor{0.12f, 0.2f, 0.28f, 0.45f};
   // The text as drawn: "<br>" turned into line breaks.
   std::string displayText() const;
 };

@@ -173,7 +173,8 @@ void UiSystem::Draw(DrawList& out) const {
       }
     }
     if (auto* t = o->GetComponent<Text>(); t && t->enabled && !t->text.empty()) {
-      push(DrawText{t->displayText(), r, t->fontSize, t->color, t->alignment, t->wrap, t->bold});
+      push(DrawText{t->displayText(), r, t->fontSize, t->color, t->alignment, t->wrap, t->bold, t->shadowOffset,
+                    t->shadowColor});
     }
   }
 }

@@ -19,6 +19,7 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+std::atomic<uint64_t> g_serial{0};
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
@@ -26,7 +27,8 @@ World* World::Current() { return g_current; }
 void World::SetCurrent(World* w) { g_current = w; }
 
 World::World(std::string assetsRoot)
-    : seedSource_(std::random_device{}()),
+    : serial_(++g_serial),
+      seedSource_(std::random_device{}()),
       input_(std::make_unique<Input>()),
       physics_(std::make_unique<Physics2D>(*this)),
       audio_(std::make_unique<AudioSystem>(*this)),

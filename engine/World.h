@@ -47,6 +47,8 @@ class World {
   // The world that the game's static services use. Set by whoever runs a world.
   static World* Current();
   static void SetCurrent(World* w);
+  // Unique for every world made in this process (addresses may be reused).
+  uint64_t serial() const { return serial_; }
 
   // Objects.
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -153,6 +155,7 @@ class World {
   void DoSceneLoad(const std::string& name);
   void CollectComponents(std::vector<Component*>& out) const;
 
+  uint64_t serial_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<GameObject*> rootList_;

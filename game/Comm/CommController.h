@@ -3,9 +3,14 @@
 // the roster file) and the sizes of upgrade steps. Every roster operation
 // reads the file anew and writes each change back at once; the records it
 // returns are fresh copies.
+#include <string>
 #include <vector>
 
 #include "game/Model/Plane.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace game {
 
@@ -35,6 +40,25 @@ class CommController {
   static float GetAddMaxChuNeng(float jichuchuneng);
   // Turning speed one upgrade adds: the base model's turning speed times 0.1.
   static float GetAddZhuanXiangSuDu(float jichusudu);
+
+  // ---- sound shortcuts (CommControllerSound.cpp) ----
+  // The one-shots and the music use the global audio source; each obeys its
+  // switch in GlobalManager::instance().settingData.
+
+  static void PlayButtonMusic();
+  static void PlayYinXiaoAlertMusic();
+  static void PlayYinXiaoByPathAndYinLiang(const std::string& name, float yinliang);
+  // The turning loop "zhuanxiang" at volume 0.5 on the given source.
+  static void PlayPenShenHuoYanMusic(engine::AudioSource* soundPlay);
+  // Stops the source and clears its clip, whatever the switches say.
+  static void StopPenHuoBgmMusic(engine::AudioSource* soundPlay);
+  // "bgm", from its beginning.
+  static void PlayBgmMusic();
+  // "gamewin" / "gamelost", only while nothing plays on the global source.
+  static void PlayBgmWinMusic();
+  static void PlayBgmLostMusic();
+  // Stops the global source and clears its clip, whatever the switches say.
+  static void PauseBgmMusic();
 };
 
 }  // namespace game

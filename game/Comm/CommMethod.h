@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Resources.h"
 
 namespace game {
 
@@ -43,6 +44,11 @@ class CommMethod {
   // reproducible (the app's --seed). Until called it is seeded once from the
   // operating system.
   static void SeedRandom(uint64_t seed);
+
+  // Frame indexFrame of the sprites stored at the resource path spPath, in
+  // the store's order, or nullptr when there is none or the index is out of
+  // range (CommMethodSprite.cpp).
+  static engine::SpritePtr LoadSpriteBySequenceFrame(const std::string& spPath, int indexFrame);
 };
 
 }  // namespace game
