@@ -7,6 +7,7 @@
 //  FixedUpdate  once per physics step while active, with the step length (s)
 //  OnTriggerEnter2D  when another collider enters a trigger of this object
 //  OnDestroy    when the object is removed at the end of the frame
+#include <memory>
 #include <string>
 
 #include "engine/ObjectRef.h"
@@ -19,6 +20,10 @@ class World;
 
 class Component {
  public:
+  Component() = default;
+  // A copy is a fresh, unattached component with the same settings.
+  Component(const Component& o) : enabled(o.enabled) {}
+  Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
   virtual void Awake() {}
@@ -29,6 +34,8 @@ class Component {
   virtual void OnDestroy() {}
   // Type name for the scene dump.
   virtual const char* TypeName() const = 0;
+  // A copy for World::Clone, or nullptr for components that are not copied.
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
   GameObject& gameObject() const { return *object_; }
   World& world() const;
@@ -52,3 +59,9 @@ class Component {
 #define ENGINE_COMPONENT(Name) \
  public:                       \
   const char* TypeName() const override { return #Name; }
+
+// Makes a component copyable by World::Clone (its members must be copyable;
+// handles to other objects are copied as they are, not remapped).
+#define ENGINE_CLONEABLE(Name) \
+ public:                       \
+  std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Name>(*this); }

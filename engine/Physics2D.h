@@ -40,6 +40,8 @@ class Rigidbody2D : public Component {
 
 class Collider2D : public Component {
  public:
+  Collider2D() = default;
+  Collider2D(const Collider2D& o) : Component(o), isTrigger(o.isTrigger), offset(o.offset) {}
   bool isTrigger = true;
   Vec2 offset;  // in the object's local units
   void Awake() override;
@@ -55,12 +57,14 @@ class Collider2D : public Component {
 
 class BoxCollider2D : public Collider2D {
   ENGINE_COMPONENT(BoxCollider2D)
+  ENGINE_CLONEABLE(BoxCollider2D)
  public:
   Vec2 size{1, 1};
 };
 
 class CircleCollider2D : public Collider2D {
   ENGINE_COMPONENT(CircleCollider2D)
+  ENGINE_CLONEABLE(CircleCollider2D)
  public:
   float radius = 0.5f;
 };

@@ -17,6 +17,7 @@ struct Rect {
 
 class RectTransform : public Component {
   ENGINE_COMPONENT(RectTransform)
+  ENGINE_CLONEABLE(RectTransform)
  public:
   Vec2 size{100, 100};
   Vec2 pivot{0.5f, 0.5f};

@@ -15,6 +15,7 @@ namespace engine {
 // rectangle. Blocks pointer input beneath it while raycastTarget is set.
 class Image : public Component {
   ENGINE_COMPONENT(Image)
+  ENGINE_CLONEABLE(Image)
  public:
   SpritePtr sprite;
   Color color = kWhite;
@@ -30,6 +31,7 @@ class Image : public Component {
 // A text label. "<br>" in the text is a line break.
 class Text : public Component {
   ENGINE_COMPONENT(Text)
+  ENGINE_CLONEABLE(Text)
  public:
   std::string text;
   float fontSize = 40;  // canvas pixels
@@ -48,7 +50,12 @@ class Text : public Component {
 // pressed, the button's Image on the same object is drawn darker.
 class Button : public Component {
   ENGINE_COMPONENT(Button)
+  ENGINE_CLONEABLE(Button)
  public:
+  Button() = default;
+  Button(const Button& o)
+      : Component(o), onClick(o.onClick), interactable(o.interactable), pressedTint(o.pressedTint),
+        shortcutKey(o.shortcutKey) {}
   std::function<void()> onClick;
   bool interactable = true;
   Color pressedTint{0.8f, 0.8f, 0.8f, 1};
@@ -67,6 +74,7 @@ enum class FillDirection { LeftToRight, RightToLeft };
 // A bar: the `fill` object's width shows where `value` lies in [min, max].
 class Slider : public Component {
   ENGINE_COMPONENT(Slider)
+  ENGINE_CLONEABLE(Slider)
  public:
   ObjectRef fill;
   float minValue() const { return min_; }
@@ -89,6 +97,7 @@ class Slider : public Component {
 // object to fit them.
 class VerticalLayout : public Component {
   ENGINE_COMPONENT(VerticalLayout)
+  ENGINE_CLONEABLE(VerticalLayout)
  public:
   float spacing = 16;
   float paddingTop = 0, paddingBottom = 0;

@@ -74,6 +74,24 @@ GameObject& World::CreateUiObject(std::string name, GameObject* parent, Vec2 siz
   return o;
 }
 
+GameObject& World::Clone(const GameObject& original, GameObject* parent) {
+  BuildScope scope(*this);
+  std::function<GameObject&(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
+                                                                         GameObject* p) -> GameObject& {
+    GameObject& o = CreateObject(src.name, p);
+    o.tag = src.tag;
+    o.active_ = src.active_;
+    o.localPosition_ = src.localPosition_;
+    o.localRotation_ = src.localRotation_;
+    o.localScale_ = src.localScale_;
+    for (const auto& c : src.components_)
+      if (auto cc = c->Clone()) o.Attach(std::move(cc));
+    for (const GameObject* ch : src.children_) copy(*ch, &o);
+    return o;
+  };
+  return copy(original, parent);
+}
+
 void World::Destroy(GameObject& obj) {
   if (obj.destroyed_) return;
   std::function<void(GameObject&)> mark = [&](GameObject& o) {

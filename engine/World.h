@@ -54,6 +54,10 @@ class World {
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
   // UI object: a RectTransform with this size is added.
   GameObject& CreateUiObject(std::string name, GameObject* parent, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+  // A copy of the object's hierarchy under `parent` with the same names, tags,
+  // active flags, local transforms and every cloneable component (Awake runs
+  // as for a template). Handles inside components are not remapped.
+  GameObject& Clone(const GameObject& original, GameObject* parent);
   // Removes the object and its descendants at the end of the frame.
   void Destroy(GameObject& obj);
   // First active object with exactly this name, in hierarchy order; nullptr if none.
