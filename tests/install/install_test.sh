@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and starts the installed game
+# headlessly with a short script: it must find its assets under the prefix.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for f in bin/ventaloft share/applications/ventaloft.desktop share/man/man6/ventaloft.6 \
+         share/icons/hicolor/scalable/apps/ventaloft.svg share/icons/hicolor/48x48/apps/ventaloft.png \
+         share/icons/hicolor/256x256/apps/ventaloft.png share/ventaloft/assets/Music/button.wav \
+         share/ventaloft/assets/Images/Obj/Star.svg; do
+  [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+
+# Run from elsewhere, so only the prefix can supply the assets.
+script="$prefix/check.txt"
+printf 'expect-scene MenuScene\nframes 3\nquit\n' > "$script"
+cd /
+"$prefix/bin/ventaloft" --headless --data-dir "$prefix/data" --script "$script"
+[ -f "$prefix/data/tSettingDataFeiJiFor888.tq" ] || { echo "the installed game wrote no settings file"; exit 1; }
+echo "installed game ran from $prefix"
