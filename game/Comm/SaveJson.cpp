@@ -1,7 +1,6 @@
 #include "game/Comm/SaveJson.h"
 
 #include <charconv>
-#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -11,7 +10,11 @@
 namespace game::savejson {
 namespace {
 
-using nlohmann::json;
+// Numbers with a fraction or exponent are parsed straight to single
+// precision (strtof): going through double first would round twice, and a few
+// floats (7.038531e-26 for one) would then not read back as themselves.
+using json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
 
 // ---- writing ----
 
@@ -233,23 +236,13 @@ bool GetInt(const json& obj, const char* key, int& out) {
     return true;
   }
   if (it->is_number_float()) {  // 3.0 reads as 3
-    double d = it->get<double>();
-    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())) return false;
+    double d = it->get<float>();
+    if (!(d >= -2147483648.0 && d <= 2147483647.0)) return false;
     if (d != std::trunc(d)) return false;
     out = static_cast<int>(d);
     return true;
   }
   return false;
-}
-
-float ToFloat(double d) {
-  // Out-of-range conversions are undefined in C++; round as IEEE does.
-  constexpr double kHalfUlpAboveMax = static_cast<double>(FLT_MAX) + 0x1p103;
-  if (std::isfinite(d) && std::fabs(d) > FLT_MAX) {
-    float big = std::fabs(d) < kHalfUlpAboveMax ? FLT_MAX : std::numeric_limits<float>::infinity();
-    return d < 0 ? -big : big;
-  }
-  return static_cast<float>(d);
 }
 
 bool GetFloat(const json& obj, const char* key, float& out) {
@@ -260,7 +253,7 @@ bool GetFloat(const json& obj, const char* key, float& out) {
   } else if (it->is_number_integer()) {
     out = static_cast<float>(it->get<int64_t>());
   } else if (it->is_number_float()) {
-    out = ToFloat(it->get<double>());
+    out = it->get<float>();
   } else if (it->is_string()) {
     const auto& s = it->get_ref<const std::string&>();
     if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();

@@ -14,8 +14,10 @@
 // Reading (nlohmann-json) is lenient about keys: a missing key keeps the
 // record's default and unknown keys are ignored. It is strict about shapes:
 // a value of the wrong type (a record or list that is not one, a number that
-// is text, an int out of range or with a fraction, null for a number) makes
-// the whole text unreadable, so nothing is silently replaced by a default.
+// is text, null for a number, a number the field cannot hold: an int out of
+// range or with a fraction, a float beyond +-3.4e38) makes the whole text
+// unreadable, so nothing is silently replaced by a default. Floats are read
+// with a single rounding, straight from the text to single precision.
 #include <optional>
 #include <string>
 #include <string_view>

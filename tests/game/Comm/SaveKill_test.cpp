@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -67,9 +68,9 @@ TEST(SaveKillTest, EveryFileIsOldOrNewAfterSigkill) {
   ASSERT_GT(fa.roster.size(), 20000u);
 
   std::mt19937 rng(12345);
-  std::uniform_int_distribution<int> delayUs(0, 3000);
+  std::uniform_int_distribution<int> delayUs(0, 15000);
   constexpr int kKills = 150;
-  int mixed = 0;  // kills after which the files were not all from one set
+  int olds = 0, news = 0, mixed = 0;  // mixed: not all three from one set
   for (int round = 0; round < kKills; ++round) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -86,6 +87,8 @@ TEST(SaveKillTest, EveryFileIsOldOrNewAfterSigkill) {
     ASSERT_TRUE(now.roster == fa.roster || now.roster == fb.roster) << "round " << round;
     ASSERT_TRUE(now.settings == fa.settings || now.settings == fb.settings) << "round " << round;
     ASSERT_TRUE(now.wallet == fa.wallet || now.wallet == fb.wallet) << "round " << round;
+    olds += now == fa;
+    news += now == fb;
     mixed += !(now == fa || now == fb);
     // And the game reads them: the wallet passes its check, nothing is set aside.
     auto w = DataManager::GetAdLiBaoSettingData();
@@ -94,6 +97,7 @@ TEST(SaveKillTest, EveryFileIsOldOrNewAfterSigkill) {
     EXPECT_TRUE(DataManager::TakeRecoveredFiles().empty());
   }
   // Kills landed between the files of one set too, not only at its ends.
+  fprintf(stderr, "old %d new %d mixed %d\n", olds, news, mixed);
   EXPECT_GT(mixed, 0);
   // Temporary files the kills left behind are cleared when the folder is set.
   DataManager::SetPersistentDataPath(dir.path());
