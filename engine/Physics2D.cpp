@@ -3,6 +3,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -36,7 +38,11 @@ void Rigidbody2D::SetPosition(Vec2 p) {
 void Collider2D::Awake() { world().physics().Register(*this); }
 void Collider2D::OnDestroy() { world().physics().Unregister(*this); }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject().GetComponent<Rigidbody2D>(); }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  for (const GameObject* o = &gameObject(); o; o = o->parent())
+    if (auto* rb = o->GetComponent<Rigidbody2D>()) return rb;
+  return nullptr;
+}
 
 // ---- contacts ----
 
@@ -46,15 +52,46 @@ struct Entry {
   Collider2D* cb;
 };
 
+// Which collider pairs overlap. Box2D ends a contact whenever a fixture is
+// rebuilt (a scale or radius change) and begins it again at the next step;
+// an end outside a step is therefore held until the step after it, and a
+// begin that finds the pair still held is no new entry.
 class Physics2D::Listener : public b2ContactListener {
  public:
+  using Pair = std::pair<const Collider2D*, const Collider2D*>;
+  static Pair Key(const Collider2D* a, const Collider2D* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+
   std::vector<Entry> entries;
+  std::map<Pair, bool> touching;  // value: ended outside a step, pending
+  bool inStep = false;
+
+  static void Colliders(b2Contact* contact, Collider2D*& ca, Collider2D*& cb) {
+    ca = reinterpret_cast<Collider2D*>(contact->GetFixtureA()->GetUserData().pointer);
+    cb = reinterpret_cast<Collider2D*>(contact->GetFixtureB()->GetUserData().pointer);
+  }
   void BeginContact(b2Contact* contact) override {
-    auto* ca = reinterpret_cast<Collider2D*>(contact->GetFixtureA()->GetUserData().pointer);
-    auto* cb = reinterpret_cast<Collider2D*>(contact->GetFixtureB()->GetUserData().pointer);
+    Collider2D *ca, *cb;
+    Colliders(contact, ca, cb);
     if (!ca || !cb) return;
     if (!ca->isTrigger && !cb->isTrigger) return;
-    entries.push_back({ca->objectRef(), cb->objectRef(), ca, cb});
+    // Colliders of one rigid body (a child's and the body's own) never enter each other.
+    if (Rigidbody2D* rb = ca->attachedRigidbody(); rb && rb == cb->attachedRigidbody()) return;
+    auto [it, added] = touching.try_emplace(Key(ca, cb), false);
+    it->second = false;
+    if (added) entries.push_back({ca->objectRef(), cb->objectRef(), ca, cb});
+  }
+  void EndContact(b2Contact* contact) override {
+    Collider2D *ca, *cb;
+    Colliders(contact, ca, cb);
+    auto it = touching.find(Key(ca, cb));
+    if (it == touching.end()) return;
+    if (inStep) touching.erase(it);
+    else it->second = true;
+  }
+  // After a step: pairs that ended before it and did not begin again are over.
+  void DropEnded() { std::erase_if(touching, [](const auto& p) { return p.second; }); }
+  void Forget(const Collider2D& c) {
+    std::erase_if(touching, [&](const auto& p) { return p.first.first == &c || p.first.second == &c; });
   }
 };
 
@@ -117,12 +154,45 @@ void Physics2D::BuildFixture(Body& b, Collider2D& c) {
   }
   c.fixture_ = b.body->CreateFixture(&fd);
   c.builtScale_ = s;
+  c.builtSize_ = c.shapeSize();
+  c.builtOffset_ = c.offset;
+}
+
+// A body is dynamic when its object or an ancestor has a rigid body: Box2D
+// reports sensor contacts only where one side is dynamic. A body without its
+// own rigid body keeps zero velocity and follows its transform.
+void Physics2D::UpdateBodyType(Body& b) {
+  bool dynamic = b.rigidbody != nullptr;
+  if (!dynamic)
+    if (GameObject* obj = b.object.get())
+      for (GameObject* p = obj->parent(); p && !dynamic; p = p->parent()) dynamic = p->GetComponent<Rigidbody2D>();
+  b2BodyType type = dynamic ? b2_dynamicBody : b2_staticBody;
+  if (b.body->GetType() == type) return;
+  b.body->SetType(type);
+  if (dynamic) {
+    b.body->SetGravityScale(0);
+    b.body->SetSleepingAllowed(false);
+  }
+}
+
+// Re-types the bodies below `obj` (a rigid body came or went there).
+void Physics2D::UpdateDescendantTypes(GameObject& obj) {
+  for (auto& bp : bodies_) {
+    GameObject* o = bp->object.get();
+    if (!o || o == &obj) continue;
+    for (GameObject* p = o->parent(); p; p = p->parent())
+      if (p == &obj) {
+        UpdateBodyType(*bp);
+        break;
+      }
+  }
 }
 
 void Physics2D::Register(Collider2D& c) {
   Body& b = BodyFor(c.gameObject());
   b.colliders.push_back(&c);
   BuildFixture(b, c);
+  UpdateBodyType(b);
 }
 
 void Physics2D::Unregister(Collider2D& c) {
@@ -130,6 +200,8 @@ void Physics2D::Unregister(Collider2D& c) {
   if (!b) return;
   if (c.fixture_) b->body->DestroyFixture(c.fixture_);
   c.fixture_ = nullptr;
+  // Its address may be reused by a collider made in its place.
+  listener_->Forget(c);
   std::erase(b->colliders, &c);
   if (b->colliders.empty() && !b->rigidbody) DropBody(*b);
 }
@@ -137,17 +209,20 @@ void Physics2D::Unregister(Collider2D& c) {
 void Physics2D::Register(Rigidbody2D& rb) {
   Body& b = BodyFor(rb.gameObject());
   b.rigidbody = &rb;
-  b.body->SetType(b2_dynamicBody);
-  b.body->SetGravityScale(0);
-  b.body->SetSleepingAllowed(false);
+  UpdateBodyType(b);
+  UpdateDescendantTypes(rb.gameObject());
 }
 
 void Physics2D::Unregister(Rigidbody2D& rb) {
   Body* b = FindBody(rb.gameObject());
   if (!b) return;
   b->rigidbody = nullptr;
-  b->body->SetType(b2_staticBody);
-  if (b->colliders.empty()) DropBody(*b);
+  if (b->colliders.empty()) {
+    DropBody(*b);
+  } else {
+    UpdateBodyType(*b);
+  }
+  UpdateDescendantTypes(rb.gameObject());
 }
 
 void Physics2D::DropBody(Body& b) {
@@ -174,8 +249,10 @@ void Physics2D::SyncFromTransforms() {
       b.lastPos = {p.x, p.y};
       b.lastAngle = ang;
     }
+    Vec3 scale = obj->lossyScale();
     for (Collider2D* c : b.colliders)
-      if (obj->lossyScale() != c->builtScale_) BuildFixture(b, *c);
+      if (scale != c->builtScale_ || c->shapeSize() != c->builtSize_ || !(c->offset == c->builtOffset_))
+        BuildFixture(b, *c);
     if (b.rigidbody) b.body->SetLinearVelocity(b2Vec2(b.rigidbody->velocity_.x, b.rigidbody->velocity_.y));
   }
 }
@@ -183,7 +260,10 @@ void Physics2D::SyncFromTransforms() {
 void Physics2D::Step(float dt) {
   SyncFromTransforms();
   listener_->entries.clear();
+  listener_->inStep = true;
   b2_->Step(dt, 1, 1);
+  listener_->inStep = false;
+  listener_->DropEnded();
   for (auto& bp : bodies_) {
     Body& b = *bp;
     if (!b.rigidbody || !b.enabled) continue;

@@ -4,7 +4,7 @@
 // asleep) whose velocity and position the game sets; an object with colliders
 // and no rigid body is a static body that follows its transform. A trigger
 // entry is reported once per entry, to both objects, only when one of the two
-// has a rigid body and at least one of the colliders is a trigger; entries are
+// (or an ancestor of one) has a rigid body and at least one of the colliders is a trigger; entries are
 // delivered after the step, not from inside it.
 #include <memory>
 #include <vector>
@@ -51,8 +51,13 @@ class Collider2D : public Component {
 
  protected:
   friend class Physics2D;
+  // The shape's own dimensions (box size, circle radius twice); a change
+  // rebuilds the fixture at the next step.
+  virtual Vec2 shapeSize() const = 0;
   b2Fixture* fixture_ = nullptr;
   Vec3 builtScale_{0, 0, 0};
+  Vec2 builtSize_{-1, -1};
+  Vec2 builtOffset_;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -60,6 +65,9 @@ class BoxCollider2D : public Collider2D {
   ENGINE_CLONEABLE(BoxCollider2D)
  public:
   Vec2 size{1, 1};
+
+ protected:
+  Vec2 shapeSize() const override { return size; }
 };
 
 class CircleCollider2D : public Collider2D {
@@ -67,6 +75,9 @@ class CircleCollider2D : public Collider2D {
   ENGINE_CLONEABLE(CircleCollider2D)
  public:
   float radius = 0.5f;
+
+ protected:
+  Vec2 shapeSize() const override { return {radius, radius}; }
 };
 
 class Physics2D {
@@ -97,7 +108,10 @@ class Physics2D {
   Body& BodyFor(GameObject& obj);
   void BuildFixture(Body& b, Collider2D& c);
   void DropBody(Body& b);
+  void UpdateBodyType(Body& b);
+  void UpdateDescendantTypes(GameObject& obj);
   void SyncFromTransforms();
+  void ForgetPairs(const Collider2D& c);
 
   World& world_;
   std::unique_ptr<b2World> b2_;
