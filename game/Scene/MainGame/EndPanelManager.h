@@ -1,0 +1,64 @@
+#pragma once
+// The end panel of a run. The moment it first becomes active it books the run
+// (the distance into the plane's record in the roster, the stars into the
+// wallet) and shows the result as won or lost, chosen by the distance alone.
+// It offers to double the run's stars for one ad point, to fly again or to go
+// back to the menu. Created by the run controller under its own object.
+//
+// Two situations the booking has to survive:
+//  - a wallet that fails its check: the plane's distances are still booked,
+//    no star is, and the red tamper message is shown; doubling then shows the
+//    same message and spends nothing;
+//  - the run's plane gone from the roster: nothing is written to the roster,
+//    the panel shows the run's own figures, and "again" leads to the hangar.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/ObjectRef.h"
+#include "engine/Ui.h"
+#include "game/Model/Plane.h"
+
+namespace game {
+
+class EndPanelManager : public engine::Component {
+  ENGINE_COMPONENT(EndPanelManager)
+ public:
+  engine::Ref<engine::Text> textStarCount;     // stars of this run
+  engine::Ref<engine::Text> textBenCiLiCheng;  // this run's distance
+  engine::Ref<engine::Text> textAllLiCheng;    // the plane's distance after this run
+  engine::Ref<engine::Image> icon;             // the plane's picture in its paint colour
+  engine::ObjectRef winPanel;
+  engine::ObjectRef lostPanel;
+
+  void Start() override;
+
+  // Books the run (once per panel) and fills the panel.
+  void InitView();
+  // Asks whether to spend an ad point on doubling the run's stars.
+  void BtnFanBei();
+  // The yes answer of that question: spends one ad point, adds the run's stars again.
+  void ConfirmBackEvent(const std::string& result);
+  void BtnAgain();
+  void BtnBack();
+
+  // What the booking found (tests and the scene dump read them).
+  bool booked() const { return booked_; }
+  bool planeMissing() const { return planeMissing_; }
+  bool walletRefused() const { return walletRefused_; }
+
+  static const char* const kTamperMessage;
+
+ private:
+  void Book();
+  void ShowTamperMessage();
+
+  bool booked_ = false;
+  bool planeMissing_ = false;
+  bool walletRefused_ = false;
+  int runLiCheng_ = 0;
+  int runStars_ = 0;
+  float allLiCheng_ = 0;
+  PlanePtr shownPlane_;  // whose picture and total the panel shows
+};
+
+}  // namespace game
