@@ -25,6 +25,7 @@ class ChangJingManager : public engine::Component {
 
  private:
   float routeExtent_ = 0;  // a landmark's route value, kept for clearing the landmark flag
+  bool clearedFlag_ = false;
 };
 
 }  // namespace game

@@ -116,6 +116,7 @@ class GameSceneManager : public engine::Component {
  private:
   static engine::InstanceSlot<GameSceneManager> slot_;
   float frameTime_ = 0;
+  float windLeft_ = 0;  // the wind's time left when the scene has no crosswind slider
   bool registered_ = false;
 };
 

@@ -1,0 +1,23 @@
+#include "game/Scene/MainGame/DiJiManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Physics2D.h"
+#include "engine/World.h"
+#include "game/Comm/CommController.h"
+#include "game/Comm/CommManager.h"
+#include "game/Scene/MainGame/GameSceneManager.h"
+
+namespace game {
+
+void DiJiManager::OnTriggerEnter2D(engine::Collider2D& other) {
+  if (other.gameObject().tag != "Player" || gameObject().destroyed()) return;
+  GameSceneManager* run = GameSceneManager::instance();
+  if (!run) return;
+  run->planecurrentnengliang -= 30;
+  run->InitView();
+  CommManager::AddPrefabForObject("Prefabs/Obj/Boom", gameObject().position());
+  CommController::PlayYinXiaoByPathAndYinLiang("baozha", 1);
+  world().Destroy(gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "game/Scene/MainGame/ShanDianManager.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Physics2D.h"
+#include "engine/World.h"
+#include "game/Comm/CommController.h"
+#include "game/Scene/MainGame/GameSceneManager.h"
+
+namespace game {
+
+void ShanDianManager::OnTriggerEnter2D(engine::Collider2D& other) {
+  if (other.gameObject().tag != "Player" || gameObject().destroyed()) return;
+  GameSceneManager* run = GameSceneManager::instance();
+  if (!run) return;
+  run->planecurrentnengliang = std::min(run->planecurrentnengliang + 30, run->planemaxnengliang);
+  run->GetShanDian(gameObject().position().xy());
+  CommController::PlayYinXiaoByPathAndYinLiang("shandian", 1);
+  run->InitView();
+  world().Destroy(gameObject());
+}
+
+}  // namespace game
