@@ -1,0 +1,458 @@
+#include "engine/Automation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Ui.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A wait ends once engine time is within this of its goal, so summed frame
+// times that fall a hair short do not cost an extra frame.
+constexpr double kWaitEpsilon = 1e-6;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// ---- targets ----
+
+struct TargetStep {
+  std::string name;
+  std::optional<size_t> index;
+};
+
+std::optional<std::vector<TargetStep>> ParseTarget(const std::string& target) {
+  std::vector<TargetStep> steps;
+  size_t start = 0;
+  while (true) {
+    size_t slash = target.find('/', start);
+    std::string part = target.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    TargetStep step{part, std::nullopt};
+    size_t hash = part.rfind('#');
+    if (hash != std::string::npos && hash + 1 < part.size()) {
+      size_t k = 0;
+      auto [end, ec] = std::from_chars(part.data() + hash + 1, part.data() + part.size(), k);
+      if (ec == std::errc() && end == part.data() + part.size()) step = {part.substr(0, hash), k};
+    }
+    if (step.name.empty()) return std::nullopt;
+    steps.push_back(std::move(step));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return steps;
+}
+
+// Live objects in hierarchy order; inactive subtrees left out unless asked.
+std::vector<GameObject*> Candidates(const World& world, bool includeInactive) {
+  std::vector<GameObject*> out;
+  std::function<void(GameObject*)> visit = [&](GameObject* o) {
+    if (o->destroyed() || (!includeInactive && !o->activeSelf())) return;
+    out.push_back(o);
+    for (GameObject* c : o->children()) visit(c);
+  };
+  for (GameObject* r : world.roots()) visit(r);
+  return out;
+}
+
+bool HasAncestorIn(const GameObject& o, const std::unordered_set<const GameObject*>& set) {
+  for (GameObject* p = o.parent(); p; p = p->parent())
+    if (set.count(p)) return true;
+  return false;
+}
+
+// ---- numbers ----
+
+// The shortest decimal that reads back as the same float, so the dump shows
+// 0.1 rather than 0.10000000149011612.
+double Num(float f) {
+  if (!std::isfinite(f)) return 0;
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  double d = f;
+  std::from_chars(buf, end, d);
+  return d;
+}
+
+Json Vec(std::initializer_list<float> values) {
+  Json a = Json::array();
+  for (float v : values) a.push_back(Num(v));
+  return a;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ParseCount(const std::string& s, long long& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && out >= 0;
+}
+
+// ---- dump ----
+
+Json DumpObject(const GameObject& o) {
+  Json j;
+  j["name"] = o.name;
+  j["path"] = o.path();
+  j["active"] = o.activeSelf();
+  j["tag"] = o.tag;
+  Vec3 p = o.position();
+  j["position"] = Vec({p.x, p.y, p.z});
+  j["rotation"] = Num(o.rotation());
+  Json types = Json::array();
+  for (auto& c : o.components()) types.push_back(c->TypeName());
+  j["components"] = types;
+  if (RectTransform* r = o.rect()) {
+    Rect cr = r->canvasRect();
+    j["rect"] = Vec({cr.x, cr.y, cr.w, cr.h});
+  }
+  auto* text = o.GetComponent<Text>();
+  auto* image = o.GetComponent<Image>();
+  auto* sr = o.GetComponent<SpriteRenderer>();
+  if (text) j["text"] = text->text;
+  const Color* color = image ? &image->color : sr ? &sr->color : text ? &text->color : nullptr;
+  if (color) j["color"] = Vec({color->r, color->g, color->b, color->a});
+  const SpritePtr* sprite = image && image->sprite ? &image->sprite : sr && sr->sprite ? &sr->sprite : nullptr;
+  if (sprite) j["sprite"] = (*sprite)->path;
+  if (auto* s = o.GetComponent<Slider>())
+    j["slider"] = Json{{"min", Num(s->minValue())}, {"max", Num(s->maxValue())}, {"value", Num(s->value())}};
+  Json children = Json::array();
+  for (GameObject* c : o.children())
+    if (!c->destroyed()) children.push_back(DumpObject(*c));
+  j["children"] = children;
+  return j;
+}
+
+Json DumpAudio(World& world) {
+  Json sources = Json::array();
+  world.ForEachObject([&](GameObject& o) {
+    if (o.destroyed()) return;
+    for (auto& c : o.components()) {
+      auto* a = dynamic_cast<AudioSource*>(c.get());
+      if (!a) continue;
+      Json s;
+      s["object"] = o.name;
+      s["clip"] = a->clip ? Json(a->clip->path) : Json(nullptr);
+      s["playing"] = a->isPlaying();
+      s["loop"] = a->loop;
+      s["volume"] = Num(a->volume());
+      sources.push_back(s);
+    }
+  });
+  Json shots = Json::array();
+  for (const OneShotRecord& r : world.audio().TakeOneShots())
+    shots.push_back(Json{{"object", r.object}, {"clip", r.clip}, {"volume", Num(r.volume)}, {"time", r.time}});
+  return Json{{"sources", sources}, {"oneShots", shots}};
+}
+
+// ---- commands ----
+
+// Commands and how many blank-separated arguments each takes (-1: expect-text).
+const std::vector<std::pair<std::string, int>>& CommandTable() {
+  static const std::vector<std::pair<std::string, int>> table = {
+      {"wait", 1},         {"frames", 1},        {"click", 1},         {"stick", 2},
+      {"key", 1},          {"autopilot", 1},     {"expect-scene", 1},  {"expect-text", -1},
+      {"expect-active", 2}, {"dump", 1},         {"screenshot", 1},    {"quit", 0},
+  };
+  return table;
+}
+
+std::vector<std::string> SplitBlanks(const std::string& s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    size_t j = i;
+    while (j < s.size() && !IsBlank(s[j])) ++j;
+    if (j > i) out.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+// Cuts a trailing comment: a '#' at the start or after a blank.
+std::string StripComment(const std::string& s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] == '#' && (i == 0 || IsBlank(s[i - 1]))) return s.substr(0, i);
+  return s;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+GameObject* FindTarget(const World& world, const std::string& target, bool includeInactive) {
+  auto steps = ParseTarget(target);
+  if (!steps) return nullptr;
+  std::vector<GameObject*> all = Candidates(world, includeInactive);
+  std::vector<GameObject*> matches;
+  bool first = true;
+  for (const TargetStep& step : *steps) {
+    std::unordered_set<const GameObject*> previous(matches.begin(), matches.end());
+    std::vector<GameObject*> next;
+    for (GameObject* o : all)
+      if (o->name == step.name && (first || HasAncestorIn(*o, previous))) next.push_back(o);
+    if (step.index) {
+      if (*step.index >= next.size()) return nullptr;
+      next = {next[*step.index]};
+    }
+    if (next.empty()) return nullptr;
+    matches = std::move(next);
+    first = false;
+  }
+  return matches.front();
+}
+
+Text* LabelOf(const GameObject& obj) {
+  if (auto* t = obj.GetComponent<Text>()) return t;
+  for (GameObject* c : obj.children()) {
+    if (!c->activeSelf() || c->destroyed()) continue;
+    if (Text* t = LabelOf(*c)) return t;
+  }
+  return nullptr;
+}
+
+bool CanvasCentre(const World& world, const GameObject& obj, float& x, float& y) {
+  if (RectTransform* r = obj.rect()) {
+    Vec2 c = r->canvasRect().center();
+    x = c.x, y = c.y;
+    return true;
+  }
+  Camera* cam = world.mainCamera();
+  if (!cam) return false;
+  Vec3 s = cam->WorldToScreenPoint(obj.position());
+  x = s.x, y = s.y;
+  return true;
+}
+
+nlohmann::ordered_json DumpScene(World& world) {
+  Json j;
+  j["scene"] = world.sceneName();
+  j["frame"] = world.frameCount();
+  j["time"] = world.time();
+  Json objects = Json::array();
+  for (GameObject* r : world.roots())
+    if (!r->destroyed()) objects.push_back(DumpObject(*r));
+  j["objects"] = objects;
+  j["audio"] = DumpAudio(world);
+  return j;
+}
+
+// ---- ScriptRunner ----
+
+ScriptRunner::ScriptRunner(std::string file, const std::string& source) : file_(std::move(file)) { Parse(source); }
+
+std::optional<ScriptRunner> ScriptRunner::FromFile(const std::string& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot read the script";
+    return std::nullopt;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ScriptRunner(file, ss.str());
+}
+
+void ScriptRunner::Parse(const std::string& source) {
+  std::istringstream in(source);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t i = 0;
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i == line.size() || line[i] == '#') continue;
+    size_t end = i;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    Command c{number, line.substr(i, end - i), {}};
+    if (c.name == "expect-text") {
+      // TEXT is everything after the one blank that follows TARGET.
+      size_t t = end;
+      while (t < line.size() && IsBlank(line[t])) ++t;
+      size_t te = t;
+      while (te < line.size() && !IsBlank(line[te])) ++te;
+      if (te > t) c.args.push_back(line.substr(t, te - t));
+      if (te < line.size()) c.args.push_back(line.substr(te + 1));
+      else if (te > t) c.args.push_back("");
+    } else {
+      c.args = SplitBlanks(StripComment(line.substr(end)));
+    }
+    if (syntaxError_.empty())
+      if (std::string err = CheckSyntax(c); !err.empty()) syntaxError_ = file_ + ":" + std::to_string(number) + ": " + err;
+    commands_.push_back(std::move(c));
+  }
+}
+
+std::string ScriptRunner::CheckSyntax(const Command& c) const {
+  const auto& table = CommandTable();
+  auto it = std::find_if(table.begin(), table.end(), [&](auto& e) { return e.first == c.name; });
+  if (it == table.end()) return "unknown command " + Quote(c.name);
+  if (it->second < 0) return c.args.empty() ? "expect-text needs a TARGET and a TEXT" : "";
+  if (static_cast<int>(c.args.size()) != it->second) {
+    static const std::map<std::string, std::string> usage = {
+        {"wait", "wait SECONDS"},     {"frames", "frames N"},        {"click", "click TARGET"},
+        {"stick", "stick H V"},       {"key", "key NAME"},           {"autopilot", "autopilot on|off"},
+        {"expect-scene", "expect-scene NAME"}, {"expect-active", "expect-active TARGET yes|no"},
+        {"dump", "dump FILE"},        {"screenshot", "screenshot FILE"}, {"quit", "quit"},
+    };
+    return "expected \"" + usage.at(c.name) + "\"";
+  }
+  double d = 0;
+  long long n = 0;
+  if (c.name == "wait" && (!ParseDouble(c.args[0], d) || d < 0))
+    return "wait needs a number of seconds, not " + Quote(c.args[0]);
+  if (c.name == "frames" && !ParseCount(c.args[0], n))
+    return "frames needs a whole number of frames, not " + Quote(c.args[0]);
+  if (c.name == "stick")
+    for (const auto& a : c.args)
+      if (!ParseDouble(a, d)) return "stick needs two numbers, not " + Quote(a);
+  if (c.name == "autopilot" && c.args[0] != "on" && c.args[0] != "off")
+    return "autopilot takes on or off, not " + Quote(c.args[0]);
+  if (c.name == "expect-active" && c.args[1] != "yes" && c.args[1] != "no")
+    return "expect-active takes yes or no, not " + Quote(c.args[1]);
+  return "";
+}
+
+ScriptRunner::Step ScriptRunner::Fail(const Command& c, const std::string& what, int& status) {
+  std::fprintf(stderr, "%s:%d: %s\n", file_.c_str(), c.line, what.c_str());
+  std::fflush(stderr);
+  status = 1;
+  return Step::Stop;
+}
+
+bool ScriptRunner::BeforeFrame(World& world, Platform& platform, const DrawList& lastFrame, int& status) {
+  if (!syntaxError_.empty()) {
+    std::fprintf(stderr, "%s\n", syntaxError_.c_str());
+    status = 1;
+    return false;
+  }
+  if (framesLeft_ > 0) {
+    --framesLeft_;
+    return true;
+  }
+  if (waitUntil_) {
+    if (world.time() + kWaitEpsilon < *waitUntil_) return true;
+    waitUntil_.reset();
+  }
+  while (next_ < commands_.size()) {
+    const Command& c = commands_[next_++];
+    currentLine_ = c.line;
+    switch (Execute(c, world, platform, lastFrame, status)) {
+      case Step::Next: continue;
+      case Step::PassFrame: return true;
+      case Step::Stop: return false;
+    }
+  }
+  status = 0;
+  return false;
+}
+
+ScriptRunner::Step ScriptRunner::Execute(const Command& c, World& world, Platform& platform,
+                                         const DrawList& lastFrame, int& status) {
+  const std::string& name = c.name;
+  auto target = [&](bool includeInactive = false) { return FindTarget(world, c.args[0], includeInactive); };
+  if (name == "wait") {
+    double seconds = 0;
+    ParseDouble(c.args[0], seconds);
+    if (seconds <= 0) return Step::Next;
+    waitUntil_ = world.time() + seconds;
+    return Step::PassFrame;
+  }
+  if (name == "frames") {
+    long long n = 0;
+    ParseCount(c.args[0], n);
+    if (n == 0) return Step::Next;
+    framesLeft_ = static_cast<int>(std::min<long long>(n - 1, INT32_MAX));
+    return Step::PassFrame;
+  }
+  if (name == "click") {
+    GameObject* o = target();
+    if (!o) return Fail(c, "target not found: " + c.args[0], status);
+    float x = 0, y = 0;
+    if (!CanvasCentre(world, *o, x, y)) return Fail(c, c.args[0] + " is a world object and no camera shows it", status);
+    world.input().PushPointer({PointerEvent::Type::Down, {x, y}});
+    world.input().PushPointer({PointerEvent::Type::Up, {x, y}});
+    return Step::PassFrame;
+  }
+  if (name == "stick") {
+    double h = 0, v = 0;
+    ParseDouble(c.args[0], h);
+    ParseDouble(c.args[1], v);
+    world.input().SetAxis(AxisSource::Script, {static_cast<float>(h), static_cast<float>(v)});
+    return Step::Next;
+  }
+  if (name == "key") {
+    world.input().PushKey({c.args[0], true});
+    world.input().PushKey({c.args[0], false});
+    return Step::PassFrame;
+  }
+  if (name == "autopilot") {
+    if (c.args[0] == "off") {
+      world.beforeFrame = nullptr;
+      return Step::Next;
+    }
+    if (!autopilot) return Fail(c, "this game has no autopilot", status);
+    world.beforeFrame = autopilot;
+    return Step::Next;
+  }
+  if (name == "expect-scene") {
+    if (world.sceneName() != c.args[0])
+      return Fail(c, "expected scene " + Quote(c.args[0]) + ", the scene is " + Quote(world.sceneName()), status);
+    return Step::Next;
+  }
+  if (name == "expect-text") {
+    GameObject* o = target();
+    if (!o) return Fail(c, "target not found: " + c.args[0], status);
+    Text* t = LabelOf(*o);
+    if (!t) return Fail(c, c.args[0] + " has no text label", status);
+    if (t->text != c.args[1])
+      return Fail(c, "expected " + c.args[0] + " to read " + Quote(c.args[1]) + ", it reads " + Quote(t->text), status);
+    return Step::Next;
+  }
+  if (name == "expect-active") {
+    bool want = c.args[1] == "yes";
+    bool active = target() != nullptr;
+    if (!active && !target(true)) return Fail(c, "target not found: " + c.args[0], status);
+    if (active != want)
+      return Fail(c, "expected " + c.args[0] + " to be " + (want ? "active" : "inactive") + ", it is " +
+                         (active ? "active" : "inactive"), status);
+    return Step::Next;
+  }
+  if (name == "dump") {
+    std::ofstream out(c.args[0], std::ios::binary | std::ios::trunc);
+    out << DumpScene(world).dump(2) << '\n';
+    out.close();
+    if (!out) return Fail(c, "cannot write the dump to " + c.args[0], status);
+    return Step::Next;
+  }
+  if (name == "screenshot") {
+    if (!platform.Screenshot(lastFrame, c.args[0])) return Fail(c, "screenshot failed: " + c.args[0], status);
+    return Step::Next;
+  }
+  // quit
+  status = 0;
+  return Step::Stop;
+}
+
+}  // namespace engine
