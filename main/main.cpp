@@ -1,2 +1,3 @@
-#include <cstdio>
-int main() { std::puts("Ventaloft"); return 0; }
+#include "app/App.h"
+
+int main(int argc, char** argv) { return app::Main(argc, argv); }

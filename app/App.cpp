@@ -1,0 +1,178 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <regex>
+
+#include <CLI/CLI.hpp>
+
+#include "BuildSettings.h"
+#include "content/Content.h"
+#include "engine/Automation.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/World.h"
+#include "game/Comm/CommMethod.h"
+#include "game/Comm/DataManager.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Options g_options;
+
+std::string ExecutableDir(const char* argv0) {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec && argv0) exe = fs::absolute(argv0, ec);
+  return exe.parent_path().string();
+}
+
+// Makes the data folder (and its parents) and points the save files and the
+// log at it. False with a message when it cannot be made.
+bool PrepareDataFolder(const Options& o) {
+  std::string dir = o.dataDir.empty() ? game::DataManager::DefaultPersistentDataPath() : o.dataDir;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir)) {
+    std::fprintf(stderr, "ventaloft: cannot create the data folder %s%s%s\n", dir.c_str(), ec ? ": " : "",
+                 ec ? ec.message().c_str() : "");
+    return false;
+  }
+  game::DataManager::SetPersistentDataPath(dir);
+  engine::log::SetFile((fs::path(dir) / "ventaloft.log").string());
+  return true;
+}
+
+std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::string& assets) {
+  if (o.headless) {
+    platform_headless::HeadlessOptions h;
+    h.fps = o.fps;
+    h.screenshot = [assets](const engine::DrawList& list, const std::string& file) {
+      return platform_sdl::RenderToPng(list, assets, file);
+    };
+    return std::make_unique<platform_headless::HeadlessPlatform>(std::move(h));
+  }
+  return platform_sdl::CreateSdlPlatform({.width = o.windowWidth,
+                                          .height = o.windowHeight,
+                                          .fullscreen = o.fullscreen,
+                                          .mute = o.mute,
+                                          .fps = o.fps,
+                                          .assetsRoot = assets});
+}
+
+}  // namespace
+
+const Options& CurrentOptions() { return g_options; }
+
+int ParseCommandLine(int argc, char** argv, Options& out) {
+  CLI::App cli{std::string(build_settings::kProductName) + ": fly a paper plane up the road of a life."};
+  cli.set_version_flag("--version", std::string(build_settings::kProductName) + " " + build_settings::kVersion,
+                       "Print the product name and version and exit");
+  std::string window;
+  std::string seed;
+  cli.add_option("--data-dir", out.dataDir, "Folder of the save files and the log")->type_name("DIR");
+  cli.add_flag("--headless", out.headless, "No window and no sound: a fixed frame time, as fast as possible");
+  cli.add_option("--script", out.script, "Drive the game by this automation script")
+      ->type_name("FILE");
+  cli.add_option("--scene", out.scene, "Start on this scene")->type_name("NAME")->capture_default_str();
+  cli.add_option("--seed", out.seed, "Seed every random generator, for a reproducible session")->type_name("N");
+  cli.add_option("--fps", out.fps, "Frames per second")->type_name("N")->check(CLI::Range(1, 1000))->capture_default_str();
+  cli.add_option("--window", window, "Window size in pixels (default 540x960)")
+      ->type_name("WxH")
+      ->check(CLI::Validator(
+          [](std::string& s) -> std::string {
+            static const std::regex re("([1-9][0-9]{1,4})x([1-9][0-9]{1,4})");
+            return std::regex_match(s, re) ? "" : "expected WIDTHxHEIGHT, for example 540x960";
+          },
+          "WxH"));
+  cli.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen (F11 toggles)");
+  cli.add_flag("--mute", out.mute, "No sound");
+  cli.add_option("--ads", out.ads, "Behaviour of the simulated advertising network")
+      ->type_name("MODE")
+      ->check(CLI::IsMember(std::vector<std::string>(std::begin(kAdModes), std::end(kAdModes))))
+      ->capture_default_str();
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version end here with 0; usage errors with 1.
+    return cli.exit(e) == 0 ? 0 : 1;
+  }
+  if (!window.empty()) {
+    size_t x = window.find('x');
+    out.windowWidth = std::stoi(window.substr(0, x));
+    out.windowHeight = std::stoi(window.substr(x + 1));
+  }
+  return -1;
+}
+
+std::optional<std::string> FindAssetsFolder(const std::string& exeDir, std::vector<std::string>& tried) {
+  for (fs::path p : {fs::path(exeDir) / "assets", fs::path(exeDir) / ".." / "share" / "ventaloft" / "assets"}) {
+    p = p.lexically_normal();
+    tried.push_back(p.string());
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) return p.string();
+  }
+  return std::nullopt;
+}
+
+int Run(const Options& o, const std::string& exeDir) {
+  std::vector<std::string> tried;
+  auto assets = FindAssetsFolder(exeDir, tried);
+  if (!assets) {
+    std::fprintf(stderr, "ventaloft: the assets folder is missing; looked in:\n");
+    for (const auto& t : tried) std::fprintf(stderr, "  %s\n", t.c_str());
+    return 1;
+  }
+  if (!PrepareDataFolder(o)) return 1;
+
+  std::optional<engine::ScriptRunner> script;
+  if (!o.script.empty()) {
+    std::string error;
+    script = engine::ScriptRunner::FromFile(o.script, error);
+    if (!script) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    if (!script->syntaxError().empty()) {
+      std::fprintf(stderr, "%s\n", script->syntaxError().c_str());
+      return 1;
+    }
+    // The flight run's pilot goes here once the game offers one; until then
+    // "autopilot on" is reported as an error line.
+  }
+
+  engine::World world(*assets);
+  engine::World::SetCurrent(&world);
+  content::RegisterAll(world);
+  if (o.seed) {
+    world.Seed(*o.seed);
+    game::CommMethod::SeedRandom(*o.seed);
+  }
+  if (!world.HasScene(o.scene)) {
+    std::fprintf(stderr, "ventaloft: unknown scene \"%s\"\n", o.scene.c_str());
+    return 1;
+  }
+  engine::log::Info(std::string(build_settings::kProductName) + " " + build_settings::kVersion + ": assets " +
+                    *assets + ", data " + game::DataManager::GetPersistentDataPath() + ", scene " + o.scene);
+
+  std::unique_ptr<engine::Platform> platform = MakePlatform(o, *assets);
+  if (!platform) return 1;
+  world.LoadSceneNow(o.scene);
+  // The world clears itself as current when it goes, after its objects' OnDestroy.
+  return engine::Run(world, *platform, script ? &*script : nullptr);
+}
+
+int Main(int argc, char** argv) {
+  Options o;
+  if (int status = ParseCommandLine(argc, argv, o); status >= 0) return status;
+  g_options = o;
+  return Run(o, ExecutableDir(argc > 0 ? argv[0] : nullptr));
+}
+
+}  // namespace app
