@@ -1,0 +1,54 @@
+// The screenshot of a headless run: drawn in software with no display at all.
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "PngProbe.h"
+#include "TinyShowcase.h"
+#include "engine/DrawList.h"
+#include "engine/World.h"
+#include "platform/sdl/SdlPlatform.h"
+
+namespace sdl_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HeadlessScreenshot, ShowsTheFrameWithoutADisplay) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  engine::World world(AssetsRoot());
+  BuildTinyShowcase(world);
+  engine::DrawList list;
+  world.BuildDrawList(list);
+  fs::path dir = fs::path(VENTALOFT_TEST_OUTPUT) / "shots";
+  fs::create_directories(dir);
+  std::string file = (dir / "headless.png").string();
+  fs::remove(file);
+
+  ASSERT_TRUE(platform_sdl::RenderToPng(list, AssetsRoot(), file));
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the offscreen path must not need the video subsystem";
+
+  PngProbe shot(file);
+  ASSERT_TRUE(shot.ok());
+  EXPECT_EQ(shot.width(), 1080);
+  EXPECT_EQ(shot.height(), 1920);
+  EXPECT_TRUE(Near(shot.AtCanvas(kRedSquare.center().x, kRedSquare.center().y), {255, 0, 0}, 2));
+  // Just outside the red square is the clear colour again.
+  EXPECT_FALSE(Near(shot.AtCanvas(kRedSquare.x + kRedSquare.w + 4, kRedSquare.center().y), {255, 0, 0}, 60));
+  EXPECT_GT(shot.CountDiffering(kLabelRect, {26, 26, 77}, 40), 400) << "no text pixels in the label";
+  // The star sprite: gold at its centre.
+  Rgb star = shot.AtCanvas(kStarRect.center().x, kStarRect.center().y);
+  EXPECT_GT(star.r, 200);
+  EXPECT_GT(star.g, 150);
+  EXPECT_LT(star.b, 120);
+}
+
+TEST(HeadlessScreenshot, FailsCleanlyOnAnUnwritableFile) {
+  engine::DrawList list;
+  EXPECT_FALSE(platform_sdl::RenderToPng(list, AssetsRoot(), "/nonexistent-dir/shot.png"));
+}
+
+}  // namespace
+}  // namespace sdl_test
