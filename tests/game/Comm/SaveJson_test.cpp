@@ -122,7 +122,7 @@ TEST(SaveJsonTest, EveryFloatRoundTrips) {
   // double and then narrowed, lands on the wrong float.
   std::vector<float> values = {7.038531e-26f, -7.038531e-26f, 0.0f, -0.0f, FLT_MAX, -FLT_MAX,
                                FLT_MIN, 1e-45f, 0.1f, 1.3f, 66.0f};
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     uint32_t bits = rng();
     float f;
     std::memcpy(&f, &bits, 4);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -67,15 +68,24 @@ TEST(SaveKillTest, EveryFileIsOldOrNewAfterSigkill) {
   const Files fa = ReadFiles(dir);
   ASSERT_GT(fa.roster.size(), 20000u);
 
+  // Kill anywhere within about three save sets, however fast this machine
+  // (or sanitizer build) saves.
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) SaveAll(i % 2 ? b : a);
+  const auto perSet = (std::chrono::steady_clock::now() - t0) / 10;
+  const int spanUs = std::max<int>(
+      1000, static_cast<int>(3 * std::chrono::duration_cast<std::chrono::microseconds>(perSet).count()));
   std::mt19937 rng(12345);
-  std::uniform_int_distribution<int> delayUs(0, 15000);
+  std::uniform_int_distribution<int> delayUs(0, spanUs);
   constexpr int kKills = 150;
-  int olds = 0, news = 0, mixed = 0;  // mixed: not all three from one set
+  int allA = 0, allB = 0, mixed = 0;  // mixed: not all three from one set
   for (int round = 0; round < kKills; ++round) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) SaveAll(i % 2 ? a : b);
+      // Start with the set that is not on disk, so the first save is a change.
+      bool onDiskIsA = ReadFiles(dir).roster == fa.roster;
+      for (int i = 0;; ++i) SaveAll((i % 2 == 0) == onDiskIsA ? b : a);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     kill(child, SIGKILL);
@@ -87,8 +97,8 @@ TEST(SaveKillTest, EveryFileIsOldOrNewAfterSigkill) {
     ASSERT_TRUE(now.roster == fa.roster || now.roster == fb.roster) << "round " << round;
     ASSERT_TRUE(now.settings == fa.settings || now.settings == fb.settings) << "round " << round;
     ASSERT_TRUE(now.wallet == fa.wallet || now.wallet == fb.wallet) << "round " << round;
-    olds += now == fa;
-    news += now == fb;
+    allA += now == fa;
+    allB += now == fb;
     mixed += !(now == fa || now == fb);
     // And the game reads them: the wallet passes its check, nothing is set aside.
     auto w = DataManager::GetAdLiBaoSettingData();
@@ -97,7 +107,7 @@ TEST(SaveKillTest, EveryFileIsOldOrNewAfterSigkill) {
     EXPECT_TRUE(DataManager::TakeRecoveredFiles().empty());
   }
   // Kills landed between the files of one set too, not only at its ends.
-  fprintf(stderr, "old %d new %d mixed %d\n", olds, news, mixed);
+  std::fprintf(stderr, "kills within %d us: all from set a %d, all from b %d, mixed %d\n", spanUs, allA, allB, mixed);
   EXPECT_GT(mixed, 0);
   // Temporary files the kills left behind are cleared when the folder is set.
   DataManager::SetPersistentDataPath(dir.path());
