@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -254,13 +256,26 @@ TEST_F(DataManagerTest, FailedWriteReportsFalseAndKeepsTheOldFile) {
 }
 
 TEST_F(DataManagerTest, ReadOnlyFolderFailsTheSaveAndKeepsTheFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
   ASSERT_TRUE(DataManager::SaveSettingData({1, 1}));
   const std::string before = dir.Read(kSettings);
-  ::chmod(dir.path().c_str(), 0500);
-  EXPECT_FALSE(DataManager::SaveSettingData({0, 0}));
+  ::chmod(dir.path().c_str(), 0555);
+  // Root ignores folder permissions, so the save then runs as "nobody" in a child.
+  pid_t child = geteuid() == 0 ? fork() : 0;
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    bool saved = DataManager::SaveSettingData({0, 0});
+    if (geteuid() == 65534) _exit(saved ? 1 : 0);
+    EXPECT_FALSE(saved);
+  } else {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save reported success; 2: could not drop root";
+  }
   ::chmod(dir.path().c_str(), 0700);
   EXPECT_EQ(dir.Read(kSettings), before);
+  EXPECT_EQ(dir.List(), std::vector<std::string>{kSettings});
 }
 
 TEST_F(DataManagerTest, AbsurdValuesInWellFormedFilesAreUsedAsTheyAre) {
