@@ -52,7 +52,9 @@ double WavDuration(const std::string& data) {
   while (pos + 8 <= data.size()) {
     std::string id = data.substr(pos, 4);
     uint32_t size = u32(pos + 4);
-    if (id == "fmt " && pos + 16 <= data.size()) {
+    if (id == "fmt ") {
+      // The PCM format fields need 16 bytes; a shorter chunk is no usable header.
+      if (size < 16 || pos + 24 > data.size()) return -1;
       rate = u32(pos + 12);
       bytesPerSec = u32(pos + 16);
     } else if (id == "data") {
@@ -73,6 +75,8 @@ bool ReadSvgSize(const std::string& text, float& width, float& height) {
   if (start == std::string::npos) return false;
   auto end = text.find('>', start);
   if (end == std::string::npos) return false;
+  // A document cut off before its root closes is not one to draw.
+  if (text.find("</svg>", end) == std::string::npos) return false;
   std::string tag = text.substr(start, end - start);
   std::string w, h, vb;
   if (Attr(tag, "width", w) && Attr(tag, "height", h) && Number(w, width) && Number(h, height)) return true;

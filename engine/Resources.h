@@ -44,7 +44,8 @@ class Resources {
   std::map<std::string, ClipPtr> clips_;
 };
 
-// Reads the natural size of an SVG document; false when it is not a usable SVG.
+// Reads the natural size of an SVG document; false when it is not a usable SVG
+// (no root element, no positive size in pixels, or not closed by "</svg>").
 bool ReadSvgSize(const std::string& text, float& width, float& height);
 
 }  // namespace engine
