@@ -1,15 +1,23 @@
-// Placeholder until the window platform lands.
 #include "platform/sdl/SdlPlatform.h"
 
-#include <cstdio>
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/WindowPlatform.h"
 
 namespace platform_sdl {
 
-std::unique_ptr<engine::Platform> CreateSdlPlatform(const SdlOptions&) {
-  std::fprintf(stderr, "ventaloft: the window platform is not built yet\n");
-  return nullptr;
-}
+std::unique_ptr<engine::Platform> CreateSdlPlatform(const SdlOptions& options) { return WindowPlatform::Open(options); }
 
-bool RenderToPng(const engine::DrawList&, const std::string&, const std::string&) { return false; }
+bool RenderToPng(const engine::DrawList& list, const std::string& assetsRoot, const std::string& file) {
+  std::string error;
+  SurfacePtr s = RenderOffscreen(list, assetsRoot, static_cast<int>(engine::kCanvasWidth),
+                                 static_cast<int>(engine::kCanvasHeight), error);
+  if (!s || !SavePng(s.get(), file, error)) {
+    engine::log::Error("screenshot failed: " + error);
+    return false;
+  }
+  return true;
+}
 
 }  // namespace platform_sdl

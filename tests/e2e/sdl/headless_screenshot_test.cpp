@@ -38,11 +38,9 @@ TEST(HeadlessScreenshot, ShowsTheFrameWithoutADisplay) {
   // Just outside the red square is the clear colour again.
   EXPECT_FALSE(Near(shot.AtCanvas(kRedSquare.x + kRedSquare.w + 4, kRedSquare.center().y), {255, 0, 0}, 60));
   EXPECT_GT(shot.CountDiffering(kLabelRect, {26, 26, 77}, 40), 400) << "no text pixels in the label";
-  // The star sprite: gold at its centre.
-  Rgb star = shot.AtCanvas(kStarRect.center().x, kStarRect.center().y);
-  EXPECT_GT(star.r, 200);
-  EXPECT_GT(star.g, 150);
-  EXPECT_LT(star.b, 120);
+  // The star sprite (64 x 64 drawn at 200 x 200): its gold body at (22, 34) of the SVG.
+  float s = kStarRect.w / 64;
+  EXPECT_TRUE(Near(shot.AtCanvas(kStarRect.x + 22 * s, kStarRect.y + (64 - 34) * s), {0xF6, 0xC3, 0x43}, 12));
 }
 
 TEST(HeadlessScreenshot, FailsCleanlyOnAnUnwritableFile) {

@@ -8,7 +8,6 @@
 #include <future>
 #include <string>
 
-#include <SDL_syswm.h>
 #include <gtest/gtest.h>
 
 #include "PngProbe.h"
@@ -34,13 +33,6 @@ std::string ShotDir() {
   return dir.string();
 }
 
-unsigned long X11Window(SDL_Window* w) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-  return static_cast<unsigned long>(info.info.x11.window);
-}
-
 // Drives the run like a player: waits for the window, clicks the button with
 // xdotool, waits for the label, grabs the window with ImageMagick's import,
 // then takes the platform's own screenshot and stops.
@@ -58,13 +50,13 @@ class ClickDriver : public engine::FrameDriver {
       SDL_GetWindowSize(platform_.window(), &w, &h);
       engine::Vec2 at = platform_sdl::Letterbox::Fit(w, h).ToWindow(kButtonRect.center());
       clickAt = at;
-      std::string cmd = "xdotool mousemove --window " + std::to_string(X11Window(platform_.window())) + " " +
+      std::string cmd = "xdotool mousemove --window " + std::to_string(platform_.x11Window()) + " " +
                         std::to_string(int(at.x)) + " " + std::to_string(int(at.y)) + " click 1";
       click_ = std::async(std::launch::async, [cmd] { return std::system(cmd.c_str()); });
     }
     if (!changedAt_ && LabelText(world) == kLabelAfter) changedAt_ = frame_;
     if (changedAt_ && frame_ == changedAt_ + 5) {
-      std::string cmd = "import -window " + std::to_string(X11Window(platform_.window())) + " " + windowShot_;
+      std::string cmd = "import -window " + std::to_string(platform_.x11Window()) + " " + windowShot_;
       grab_ = std::async(std::launch::async, [cmd] { return std::system(cmd.c_str()); });
     }
     if (grab_.valid() && grab_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {

@@ -1,0 +1,24 @@
+#pragma once
+// SVG sprites rasterised by SDL_image (nanosvg) at an exact pixel size.
+// SDL_image keeps the document's aspect ratio, so the root element is
+// rewritten first: width and height set to the target and
+// preserveAspectRatio="none", which nanosvg honours, stretches the drawing
+// to fill the box exactly.
+#include <optional>
+#include <string>
+
+#include "platform/sdl/SdlHandles.h"
+
+namespace platform_sdl {
+
+// The document with its <svg> root sized to width x height pixels and set to
+// stretch; a viewBox is added from the old width and height when there is
+// none, so the drawing scales rather than crops. nullopt when there is no
+// usable root element.
+std::optional<std::string> ResizeSvgRoot(const std::string& svg, int width, int height);
+
+// Rasterises the document at exactly width x height pixels; nullptr (and
+// SDL_GetError) on failure.
+SurfacePtr RasteriseSvg(const std::string& svg, int width, int height);
+
+}  // namespace platform_sdl

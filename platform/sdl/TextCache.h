@@ -1,0 +1,62 @@
+#pragma once
+// Text rendered by SDL_ttf into textures, cached by everything that changes
+// its pixels: (text, pixel size, colour, wrap width, bold, line alignment).
+// Multi-line text ('\n' or wrapping) goes through the wrapped renderer, as the
+// single-line ones show '\n' as a missing glyph. Entries not drawn for a
+// while are evicted.
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/sdl/SdlHandles.h"
+
+namespace platform_sdl {
+
+struct TextKey {
+  std::string text;
+  int pixelSize = 0;
+  Uint32 rgba = 0;
+  int wrapWidth = 0;  // window pixels; 0 breaks only at '\n'
+  bool bold = false;
+  int lineAlign = TTF_WRAPPED_ALIGN_CENTER;
+  auto operator<=>(const TextKey&) const = default;
+};
+
+struct TextTexture {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0;
+};
+
+class TextCache {
+ public:
+  // `fontFile`/`faceIndex` name the font; fonts are opened per pixel size.
+  TextCache(SDL_Renderer* renderer, std::string fontFile, int faceIndex);
+
+  // The rendered text; texture is nullptr when it cannot be rendered.
+  TextTexture Get(const TextKey& key);
+  void EndFrame(int maxIdleFrames = 120);
+  size_t size() const { return textures_.size(); }
+  int renderCount() const { return renderCount_; }
+
+ private:
+  struct Entry {
+    TexturePtr texture;
+    int w = 0, h = 0;
+    long lastUsed = 0;
+  };
+  TTF_Font* Font(int pixelSize, bool bold);
+
+  SDL_Renderer* renderer_;
+  std::string fontFile_;
+  int faceIndex_;
+  struct FontEntry {
+    FontPtr font;
+    long lastUsed = 0;
+  };
+  std::map<std::pair<int, bool>, FontEntry> fonts_;
+  std::map<TextKey, Entry> textures_;
+  long frame_ = 0;
+  int renderCount_ = 0;
+};
+
+}  // namespace platform_sdl

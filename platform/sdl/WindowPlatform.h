@@ -1,0 +1,61 @@
+#pragma once
+// The game in a window: SDL window and accelerated renderer (software as a
+// fallback), the canvas letterboxed at the window's own pixel size,
+// fullscreen on F11, the loop ended by closing the window or SIGTERM.
+#include <memory>
+
+#include "engine/DrawList.h"
+#include "engine/Platform.h"
+#include "platform/sdl/CanvasPainter.h"
+#include "platform/sdl/FrameLimiter.h"
+#include "platform/sdl/InputMapper.h"
+#include "platform/sdl/MixerBackend.h"
+#include "platform/sdl/SdlPlatform.h"
+
+namespace platform_sdl {
+
+class WindowPlatform : public engine::Platform {
+ public:
+  // nullptr with a message on standard error when the window cannot open.
+  static std::unique_ptr<WindowPlatform> Open(const SdlOptions& options);
+  ~WindowPlatform() override;
+
+  bool PollEvents(engine::World& world) override;
+  float NextFrameTime() override;
+  void Present(const engine::DrawList& list) override;
+  bool Screenshot(const engine::DrawList& list, const std::string& file) override;
+  engine::AudioBackend* audio() override { return mixer_.get(); }
+
+  void SetFullscreen(bool on);
+  bool fullscreen() const;
+  // Frames actually drawn (a still screen skips drawing).
+  long drawnFrames() const { return drawn_; }
+  const char* rendererName() const;
+  SDL_Window* window() const { return window_.get(); }
+  // The X11 window id (for tools that drive or capture it), 0 off X11.
+  unsigned long x11Window() const;
+  Letterbox letterbox() const;
+
+ private:
+  WindowPlatform(const SdlOptions& options) : options_(options), limiter_(options.fps) {}
+  bool Init();
+  PointerView pointerView() const;
+
+  SdlOptions options_;
+  SubsystemGuard video_;
+  SubsystemGuard pads_;
+  TtfGuard ttf_;
+  std::unique_ptr<MixerBackend> mixer_;
+  WindowPtr window_;
+  RendererPtr renderer_;
+  std::unique_ptr<CanvasPainter> painter_;
+  InputMapper input_;
+  FrameLimiter limiter_;
+  engine::DrawList shown_;
+  bool dirty_ = true;  // the window needs drawing even if the frame is the same
+  Uint64 lastDrawMs_ = 0;
+  long drawn_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace platform_sdl
