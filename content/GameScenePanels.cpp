@@ -1,0 +1,161 @@
+// The run's UI templates: the two flying icons, the end panel (won and lost
+// variants, this run's figures, the plane's picture, doubling, again, back)
+// and the pause panel (go on, again, back). Each panel is a full-canvas
+// window with a dimmed backdrop, so the run's own controls beneath it (the
+// pause button above all) cannot be reached while it is open.
+#include <string>
+
+#include "content/GameScenePieces.h"
+#include "content/Kit.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Ui.h"
+#include "engine/World.h"
+#include "game/Scene/MainGame/EndPanelManager.h"
+#include "game/Scene/MainGame/PausePanelManager.h"
+#include "game/Scene/MainGame/UIShanDianManager.h"
+#include "game/Scene/MainGame/UIStarManager.h"
+
+namespace content::gamescene {
+
+namespace {
+
+using namespace kit;
+
+constexpr Vec2 kCanvasSize{engine::kCanvasWidth, engine::kCanvasHeight};
+
+GameObject& Window(World& w, GameObject* parent, const std::string& name) {
+  GameObject& root = w.CreateUiObject(name, parent, kCanvasSize);
+  root.SetLocalPosition({0, 0, 0});
+  Backdrop(w, root);
+  return root;
+}
+
+template <class Flyer>
+void RegisterFlyingIcon(World& world, const std::string& name, const std::string& picture) {
+  world.RegisterTemplate("Prefabs/UI/GameScene/" + name, [=](World& w, GameObject* parent) -> GameObject& {
+    GameObject& o = w.CreateUiObject(name, parent, {84, 84});
+    auto& img = o.AddComponent<engine::Image>();
+    img.sprite = w.resources().LoadSprite(picture);
+    img.raycastTarget = false;
+    o.AddComponent<Flyer>();
+    return o;
+  });
+}
+
+// A row of the result: caption on the left, the figure on the right.
+GameObject& ResultRow(World& w, GameObject& panel, const std::string& rowName, const std::string& caption,
+                      const std::string& valueName, float y, const std::string& iconPath) {
+  GameObject& row = Box(w, panel, rowName, {0.5f, 1}, {0, y}, {780, 96}, kPaperShade, kRowRadius);
+  row.GetComponent<engine::Image>()->raycastTarget = false;
+  if (!iconPath.empty()) Icon(w, row, "Icon", iconPath, {0, 0.5f}, {60, 0}, {64, 64});
+  const float captionLeft = iconPath.empty() ? 40 : 108;
+  Label(w, row, "Caption", caption, {0, 0.5f}, {captionLeft + 150, 0}, {300, 80},
+        {kBodySize, kTextDark, engine::TextAlign::Left, false, false, false});
+  Label(w, row, valueName, "0", {1, 0.5f}, {-40 - 170, 0}, {340, 80},
+        {kButtonSize, kTheme, engine::TextAlign::Right, true, false, false});
+  return row;
+}
+
+// Won or lost: a big picture and a heading, shown one at a time.
+GameObject& Verdict(World& w, GameObject& panel, const std::string& name, const std::string& picture,
+                    const std::string& heading, const std::string& line, Color headingColor) {
+  GameObject& v = w.CreateUiObject(name, &panel, {840, 360});
+  engine::PlaceUi(v, {0.5f, 1}, {0, -210}, {840, 360});
+  Icon(w, v, "Icon", picture, {0.5f, 1}, {0, -80}, {160, 160});
+  Label(w, v, "Title", heading, {0.5f, 1}, {0, -215}, {820, 80},
+        {kHeadingSize, headingColor, engine::TextAlign::Center, true, false, false});
+  Label(w, v, "Line", line, {0.5f, 1}, {0, -295}, {820, 60},
+        {kCaptionSize, kMuted, engine::TextAlign::Center, false, false, false});
+  v.SetActive(false);  // the panel shows the one that fits the run
+  return v;
+}
+
+void RegisterEndPanel(World& world) {
+  world.RegisterTemplate("Prefabs/UI/GameScene/EndPanel", [](World& w, GameObject* parent) -> GameObject& {
+    GameObject& root = Window(w, parent, "EndPanel");
+    auto& end = root.AddComponent<game::EndPanelManager>();
+    const Vec2 size{920, 1440};
+    GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, 0}, size);
+
+    end.winPanel = Verdict(w, panel, "winPanel", "Images/UI/Icon/trophy", "飞完全程，太棒了！",
+                           "一路风景尽收眼底，星星都收进口袋啦", kGoldDeep)
+                       .ref();
+    end.lostPanel = Verdict(w, panel, "lostPanel", "Images/UI/Icon/cloud_rain", "能量耗尽，飞行结束",
+                            "别灰心，补足能量再出发吧", kTextDark)
+                        .ref();
+
+    GameObject& plane = Icon(w, panel, "icon", "Images/Obj/FeiJi1/feiji1", {0.5f, 1}, {0, -530}, {180, 180});
+    end.icon = plane.GetRef<engine::Image>();
+
+    end.textBenCiLiCheng =
+        ResultRow(w, panel, "BenCiLiCheng", "本次飞行", "textBenCiLiCheng", -690, "Images/UI/Icon/distance")
+            .FindChild("textBenCiLiCheng")
+            ->GetRef<engine::Text>();
+    end.textAllLiCheng =
+        ResultRow(w, panel, "AllLiCheng", "累计里程", "textAllLiCheng", -802, "Images/UI/Icon/plane")
+            .FindChild("textAllLiCheng")
+            ->GetRef<engine::Text>();
+    end.textStarCount = ResultRow(w, panel, "StarCount", "获得星星", "textStarCount", -914, "Images/UI/Icon/star")
+                            .FindChild("textStarCount")
+                            ->GetRef<engine::Text>();
+
+    auto ref = end.ref<game::EndPanelManager>();
+    Button(w, panel, "BtnFanBei", {0.5f, 1}, {0, -1064}, {620, 120},
+           {"星星翻倍", ButtonStyle::Confirm, "Images/UI/Icon/video", ""}, [ref] {
+             if (auto* e = ref.get()) e->BtnFanBei();
+           });
+    Label(w, panel, "FanBeiTip", "用一个广告点，把本次的星星再领一份", {0.5f, 1}, {0, -1160}, {820, 50},
+          {kCaptionSize, kMuted, engine::TextAlign::Center, false, false, false});
+    Button(w, panel, "BtnAgain", {0.5f, 1}, {-200, -1300}, {370, 120},
+           {"再飞一次", ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ref] {
+             if (auto* e = ref.get()) e->BtnAgain();
+           });
+    Button(w, panel, "BtnBack", {0.5f, 1}, {200, -1300}, {370, 120},
+           {"返回首页", ButtonStyle::Secondary, "Images/UI/Icon/back", "Escape"}, [ref] {
+             if (auto* e = ref.get()) e->BtnBack();
+           });
+    return root;
+  });
+}
+
+void RegisterPausePanel(World& world) {
+  world.RegisterTemplate("Prefabs/UI/GameScene/PausePanel", [](World& w, GameObject* parent) -> GameObject& {
+    GameObject& root = Window(w, parent, "PausePanel");
+    auto& pause = root.AddComponent<game::PausePanelManager>();
+    const Vec2 size{800, 940};
+    GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, 0}, size);
+    Box(w, panel, "TitleBar", {0.5f, 1}, {0, -70}, {size.x - 8, 132}, kTheme, kPanelRadius);
+    Label(w, panel, "Title", "暂停一下", {0.5f, 1}, {0, -70}, {size.x - 80, 110},
+          {kHeadingSize, kWhite, engine::TextAlign::Center, true, false, false});
+    Label(w, panel, "Line", "喘口气，准备好了就继续出发", {0.5f, 1}, {0, -210}, {size.x - 80, 70},
+          {kBodySize, kMuted, engine::TextAlign::Center, false, false, false});
+    auto ref = pause.ref<game::PausePanelManager>();
+    Button(w, panel, "BtnGoOn", {0.5f, 1}, {0, -370}, {560, 120},
+           {"继续飞行", ButtonStyle::Primary, "Images/UI/Icon/play", "Escape"}, [ref] {
+             if (auto* p = ref.get()) p->BtnGoOn();
+           });
+    Button(w, panel, "BtnAgain", {0.5f, 1}, {0, -530}, {560, 120},
+           {"重新起飞", ButtonStyle::Secondary, "Images/UI/Icon/plane", ""}, [ref] {
+             if (auto* p = ref.get()) p->BtnAgain();
+           });
+    Button(w, panel, "BtnBack", {0.5f, 1}, {0, -690}, {560, 120},
+           {"返回首页", ButtonStyle::Secondary, "Images/UI/Icon/back", ""}, [ref] {
+             if (auto* p = ref.get()) p->BtnBack();
+           });
+    Label(w, panel, "Note", "暂停时不会结算本次飞行", {0.5f, 1}, {0, -830}, {size.x - 80, 50},
+          {kCaptionSize, kMuted, engine::TextAlign::Center, false, false, false});
+    return root;
+  });
+}
+
+}  // namespace
+
+void RegisterUiTemplates(World& world) {
+  RegisterFlyingIcon<game::UIStarManager>(world, "UIStar", "Images/UI/Icon/star");
+  RegisterFlyingIcon<game::UIShanDianManager>(world, "UIShanDian", "Images/UI/Icon/energy");
+  RegisterEndPanel(world);
+  RegisterPausePanel(world);
+}
+
+}  // namespace content::gamescene
