@@ -1,0 +1,156 @@
+#include "game/Scene/ReadyScene/NewPanelPanelManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Ui.h"
+#include "engine/World.h"
+#include "game/Comm/CommController.h"
+#include "game/Comm/CommManager.h"
+#include "game/Comm/CommMethod.h"
+#include "game/Comm/DataManager.h"
+#include "game/Comm/FloatFormat.h"
+#include "game/CommWidget/ConfirmDialogManager.h"
+#include "game/Config/GameConfig.h"
+#include "game/Scene/ReadyScene/ReadySceneManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr engine::Color kTamperRed{1, 0, 0, 1};
+
+void SetText(engine::GameObject* obj, const std::string& text) {
+  if (!obj) return;
+  if (auto* t = obj->GetComponent<engine::Text>()) t->text = text;
+}
+
+void SetBackground(engine::GameObject& row, engine::Color c) {
+  if (auto* img = row.GetComponent<engine::Image>()) img->color = c;
+}
+
+void FillStatistic(engine::GameObject& statRow, const Plane& p) {
+  const std::string& n = statRow.name;
+  float v;
+  if (n == "SuDu") v = p.speed;
+  else if (n == "ZhuanXiangSuDu") v = p.guaiwaispeed;
+  else if (n == "NengHao") v = p.nenghao;
+  else if (n == "ZhuanXiangNengHao") v = p.nenghaoguaiwai;
+  else if (n == "MaxChuNeng") v = p.maxnengliang;
+  else return;  // the panel shows no distances
+  SetText(statRow.child(2), FormatFloat(v));
+}
+
+}  // namespace
+
+void NewPanelPanelManager::Start() { InitFeiJiList(); }
+
+void NewPanelPanelManager::InitFeiJiList() {
+  std::vector<PlanePtr> models = GameConfig::GetDeafultPlaneList();
+  for (const engine::ObjectRef& row : itemlist) {
+    if (engine::GameObject* r = row.get()) {
+      r->SetActive(false);
+      world().Destroy(*r);
+    }
+  }
+  engine::GameObject* tmpl = item.get();
+  if (!tmpl) return;
+  tmpl->SetActive(true);
+  itemlist.clear();
+  auto self = ref<NewPanelPanelManager>();
+  for (const PlanePtr& model : models) {
+    engine::GameObject& row = world().Clone(*tmpl, tmpl->parent());
+    row.SetLocalPosition(tmpl->localPosition());
+    row.SetLocalRotation(0);
+    itemlist.push_back(row.ref());
+    if (auto* b = row.GetComponent<engine::Button>()) {
+      engine::ObjectRef rowRef = row.ref();
+      b->onClick = [self, rowRef, model] {
+        NewPanelPanelManager* m = self.get();
+        engine::GameObject* r = rowRef.get();
+        if (m && r) m->ItemChoose(*r, model);
+      };
+    }
+    for (engine::GameObject* c : row.children()) {
+      if (c->name == "Icon") {
+        if (auto* img = c->GetComponent<engine::Image>()) {
+          img->sprite = CommMethod::LoadSpriteBySequenceFrame("Images/Obj/" + model->url.value_or(""), 0);
+        }
+      } else if (c->name == "TextName") {
+        SetText(c, model->name.value_or(""));
+      } else if (c->name == "ItemValue") {
+        for (engine::GameObject* s : c->children()) FillStatistic(*s, *model);
+      }
+    }
+  }
+  tmpl->SetActive(false);
+}
+
+void NewPanelPanelManager::ItemChoose(engine::GameObject& obj, const PlanePtr& plane) {
+  CommController::PlayButtonMusic();
+  for (const engine::ObjectRef& row : itemlist) {
+    if (engine::GameObject* r = row.get()) SetBackground(*r, GameConfig::CBlueBlackTran);
+  }
+  SetBackground(obj, GameConfig::CBlueBlackFull);
+  selectPlane = plane;
+}
+
+void NewPanelPanelManager::BtnOK() {
+  if (!selectPlane) {
+    CommController::PlayYinXiaoAlertMusic();
+    ShowTip("请选择一种飞机类型！", GameConfig::CBlueBlackFull);
+    return;
+  }
+  size_t count = CommController::GetPlaneList().size();
+  if (count < 2) {
+    CommController::PlayButtonMusic();
+    AddSelected();
+    return;
+  }
+  CommController::PlayYinXiaoAlertMusic();
+  engine::GameObject* dlg = CommManager::AddPrefabConfirmDialogPanel(gameObject());
+  if (!dlg) return;
+  if (auto* c = dlg->GetComponent<ConfirmDialogManager>()) {
+    auto self = ref<NewPanelPanelManager>();
+    c->InitView("游戏确认", "给您添麻烦了！<br>第三架开始飞机需要消耗一个广告点，请问您是否使用？",
+                [self](const std::string& result) {
+                  if (auto* m = self.get()) m->ConfirmBackEventNewPlane(result);
+                },
+                nullptr);
+  }
+}
+
+void NewPanelPanelManager::ConfirmBackEventNewPlane(const std::string&) {
+  std::optional<TAdLiBaoSetting> envelope = DataManager::GetAdLiBaoSettingData();
+  if (!envelope) {
+    CommController::PlayYinXiaoAlertMusic();
+    ShowTip("可能存在篡改游戏数据，导致游戏错乱！", kTamperRed);
+    return;
+  }
+  if (envelope->adlibaomodel.adcount <= 0) {
+    CommController::PlayYinXiaoAlertMusic();
+    ShowTip("很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！",
+            GameConfig::CBlueBlackFull);
+    return;
+  }
+  envelope->adlibaomodel.adcount -= 1;
+  DataManager::SaveAdLiBaoSettingData(*envelope);  // the wallet first, then the roster
+  CommController::PlayButtonMusic();
+  AddSelected();
+}
+
+void NewPanelPanelManager::AddSelected() {
+  if (!selectPlane) return;
+  CommController::AddPlane(*selectPlane);
+  if (ReadySceneManager* hangar = ReadySceneManager::instance.get()) hangar->InitView();
+  world().Destroy(gameObject());
+}
+
+void NewPanelPanelManager::BtnClose() {
+  CommController::PlayButtonMusic();
+  world().Destroy(gameObject());
+}
+
+void NewPanelPanelManager::ShowTip(const std::string& content, engine::Color color) {
+  CommManager::AddPrefabGameTipPanel(gameObject(), "游戏提示", content, color);
+}
+
+}  // namespace game
