@@ -15,6 +15,8 @@
 #include "engine/World.h"
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/DataManager.h"
+#include "game/Scene/MainGame/AutoPilot.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -143,8 +145,7 @@ int Run(const Options& o, const std::string& exeDir) {
       std::fprintf(stderr, "%s\n", script->syntaxError().c_str());
       return 1;
     }
-    // The flight run's pilot goes here once the game offers one; until then
-    // "autopilot on" is reported as an error line.
+    script->autopilot = game::FlyAutopilot;
   }
 
   engine::World world(*assets);
@@ -154,6 +155,10 @@ int Run(const Options& o, const std::string& exeDir) {
     world.Seed(*o.seed);
     game::CommMethod::SeedRandom(*o.seed);
   }
+  platform_ads::NetworkSettings ads;
+  ads.mode = platform_ads::ParseMode(o.ads).value_or(platform_ads::Mode::Fill);
+  ads.autoClose = o.headless;  // nobody is there to press the video's close control
+  platform_ads::ConfigureNetwork(ads);
   if (!world.HasScene(o.scene)) {
     std::fprintf(stderr, "ventaloft: unknown scene \"%s\"\n", o.scene.c_str());
     return 1;

@@ -227,7 +227,7 @@ Text* LabelOf(const GameObject& obj) {
   if (auto* t = obj.GetComponent<Text>()) return t;
   for (GameObject* c : obj.children()) {
     if (!c->activeSelf() || c->destroyed()) continue;
-    if (Text* t = LabelOf(*c)) return t;
+    if (auto* t = c->GetComponent<Text>()) return t;
   }
   return nullptr;
 }

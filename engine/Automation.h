@@ -43,8 +43,8 @@ class World;
 // The first match of the whole path, or nullptr.
 GameObject* FindTarget(const World& world, const std::string& target, bool includeInactive = false);
 
-// The label of a target: its own Text, else the first Text among its active
-// descendants (a button's caption); nullptr when it has none.
+// The label of a target: its own Text, else the Text of its first active
+// direct child that has one (a button's caption); nullptr when none.
 class Text;
 Text* LabelOf(const GameObject& obj);
 
