@@ -17,6 +17,7 @@
 #include "game/Comm/DataManager.h"
 #include "game/Scene/MainGame/AutoPilot.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -155,6 +156,10 @@ int Run(const Options& o, const std::string& exeDir) {
     world.Seed(*o.seed);
     game::CommMethod::SeedRandom(*o.seed);
   }
+  platform_ads::NetworkSettings ads;
+  ads.mode = platform_ads::ParseMode(o.ads).value_or(platform_ads::Mode::Fill);
+  ads.autoClose = o.headless;  // nobody is there to press the video's close control
+  platform_ads::ConfigureNetwork(ads);
   platform_ads::NetworkSettings ads;
   ads.mode = platform_ads::ParseMode(o.ads).value_or(platform_ads::Mode::Fill);
   ads.autoClose = o.headless;  // nobody is there to press the video's close control
