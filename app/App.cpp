@@ -17,7 +17,6 @@
 #include "game/Comm/DataManager.h"
 #include "game/Scene/MainGame/AutoPilot.h"
 #include "platform/ads/AdNetwork.h"
-#include "platform/ads/AdNetwork.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -156,10 +155,6 @@ int Run(const Options& o, const std::string& exeDir) {
     world.Seed(*o.seed);
     game::CommMethod::SeedRandom(*o.seed);
   }
-  platform_ads::NetworkSettings ads;
-  ads.mode = platform_ads::ParseMode(o.ads).value_or(platform_ads::Mode::Fill);
-  ads.autoClose = o.headless;  // nobody is there to press the video's close control
-  platform_ads::ConfigureNetwork(ads);
   platform_ads::NetworkSettings ads;
   ads.mode = platform_ads::ParseMode(o.ads).value_or(platform_ads::Mode::Fill);
   ads.autoClose = o.headless;  // nobody is there to press the video's close control
