@@ -124,6 +124,7 @@ std::optional<std::string> FindAssetsFolder(const std::string& exeDir, std::vect
 }
 
 int Run(const Options& o, const std::string& exeDir) {
+  g_options = o;
   std::vector<std::string> tried;
   auto assets = FindAssetsFolder(exeDir, tried);
   if (!assets) {
@@ -163,20 +164,27 @@ int Run(const Options& o, const std::string& exeDir) {
     std::fprintf(stderr, "ventaloft: unknown scene \"%s\"\n", o.scene.c_str());
     return 1;
   }
-  engine::log::Info(std::string(build_settings::kProductName) + " " + build_settings::kVersion + ": assets " +
-                    *assets + ", data " + game::DataManager::GetPersistentDataPath() + ", scene " + o.scene);
 
   std::unique_ptr<engine::Platform> platform = MakePlatform(o, *assets);
   if (!platform) return 1;
+  // Logged once the platform is up (and handles SIGTERM): tests wait for this line.
+  engine::log::Info(std::string(build_settings::kProductName) + " " + build_settings::kVersion + ": assets " +
+                    *assets + ", data " + game::DataManager::GetPersistentDataPath() + ", scene " + o.scene);
   world.LoadSceneNow(o.scene);
   // The world clears itself as current when it goes, after its objects' OnDestroy.
-  return engine::Run(world, *platform, script ? &*script : nullptr);
+  int status = engine::Run(world, *platform, script ? &*script : nullptr);
+  if (script && !script->finished()) {
+    // Its later expectations were never checked, so the run cannot count as passed.
+    std::fprintf(stderr, "%s:%d: the run was stopped before the script ended\n", o.script.c_str(),
+                 script->currentLine());
+    return 1;
+  }
+  return status;
 }
 
 int Main(int argc, char** argv) {
   Options o;
   if (int status = ParseCommandLine(argc, argv, o); status >= 0) return status;
-  g_options = o;
   return Run(o, ExecutableDir(argc > 0 ? argv[0] : nullptr));
 }
 

@@ -342,9 +342,11 @@ ScriptRunner::Step ScriptRunner::Fail(const Command& c, const std::string& what,
 }
 
 bool ScriptRunner::BeforeFrame(World& world, Platform& platform, const DrawList& lastFrame, int& status) {
+  if (finished_) return false;
   if (!syntaxError_.empty()) {
     std::fprintf(stderr, "%s\n", syntaxError_.c_str());
     status = 1;
+    finished_ = true;
     return false;
   }
   if (framesLeft_ > 0) {
@@ -361,10 +363,13 @@ bool ScriptRunner::BeforeFrame(World& world, Platform& platform, const DrawList&
     switch (Execute(c, world, platform, lastFrame, status)) {
       case Step::Next: continue;
       case Step::PassFrame: return true;
-      case Step::Stop: return false;
+      case Step::Stop:
+        finished_ = true;
+        return false;
     }
   }
   status = 0;
+  finished_ = true;
   return false;
 }
 

@@ -80,6 +80,9 @@ class ScriptRunner : public FrameDriver {
 
   // Line of the command running now (1-based), for messages.
   int currentLine() const { return currentLine_; }
+  // True once the script has ended: at its end, at quit or at a failure. A
+  // run that stops before (window closed, SIGTERM) leaves it false.
+  bool finished() const { return finished_; }
 
  private:
   struct Command {
@@ -99,6 +102,7 @@ class ScriptRunner : public FrameDriver {
   std::string syntaxError_;
   size_t next_ = 0;
   int currentLine_ = 0;
+  bool finished_ = false;
   int framesLeft_ = 0;
   std::optional<double> waitUntil_;
 };

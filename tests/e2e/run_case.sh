@@ -4,7 +4,8 @@
 #   run_case.sh [--status N] [--stderr REGEX]... [--stdout REGEX]...
 #               [--file NAME REGEX]... [--no-file NAME]... -- COMMAND...
 # "@CASE@" in COMMAND is replaced by the case folder, which is also the
-# working directory, so relative files a script writes land there. REGEX is
+# working directory, so relative files a script writes land there (relative
+# paths of existing files in COMMAND are made absolute first). REGEX is
 # an extended grep pattern that some line must match; NAME is relative to
 # the case folder. The folder is removed afterwards unless KEEP_CASE is set.
 set -uo pipefail
@@ -27,7 +28,11 @@ done
 case_dir=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-e2e-XXXXXX")
 [ -n "${KEEP_CASE:-}" ] || trap 'rm -rf "$case_dir"' EXIT
 cmd=()
-for a in "$@"; do cmd+=("${a//@CASE@/$case_dir}"); done
+for a in "$@"; do
+  # Relative paths of existing files still work after the cd below.
+  if [[ "$a" != /* && "$a" == */* && -e "$a" ]]; then a="$PWD/$a"; fi
+  cmd+=("${a//@CASE@/$case_dir}")
+done
 
 cd "$case_dir"
 "${cmd[@]}" >"$case_dir/.stdout" 2>"$case_dir/.stderr"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # A headless run without a script goes on until it is told to stop: it must
-# still be running after a second and end with status 0 on SIGTERM.
+# still be running half a second after start-up and end with status 0 on SIGTERM.
 set -uo pipefail
 exe=$1
 dir=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-e2e-XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 "$exe" --headless --data-dir "$dir/data" --scene Showcase 2>"$dir/err" &
 pid=$!
-sleep 1
+# Started once the platform (which handles SIGTERM) has logged the start line.
+for _ in $(seq 300); do grep -q "scene Showcase" "$dir/err" && break; sleep 0.1; done
+sleep 0.5
 if ! kill -0 "$pid" 2>/dev/null; then
   echo "FAILED: the headless run ended by itself" >&2
   cat "$dir/err" >&2

@@ -166,6 +166,21 @@ TEST_F(ScriptTest, WaitsAndFramesCountFramesOfTheFixedTime) {
   }
 }
 
+TEST_F(ScriptTest, FinishedOnlyAtTheEndQuitOrAFailure) {
+  engine::DrawList none;
+  int status = -1;
+  engine::ScriptRunner cut("t.script", "frames 3\n");
+  EXPECT_TRUE(cut.BeforeFrame(w, platform, none, status));
+  EXPECT_FALSE(cut.finished());  // a run stopped here has not passed
+  for (const char* script : {"frames 1\n", "quit\nframes 9\n", "click Nowhere\n", "bogus\n"}) {
+    engine::ScriptRunner runner("t.script", script);
+    ::testing::internal::CaptureStderr();
+    engine::Run(w, platform, &runner);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(runner.finished()) << script;
+  }
+}
+
 TEST_F(ScriptTest, LongWaitEndsOnTime) {
   EXPECT_EQ(RunScript("wait 600\n"), 0);
   EXPECT_EQ(w.frameCount(), 36000u);
