@@ -11,6 +11,7 @@ std::mutex g_mutex;
 std::ofstream g_file;
 Level g_min = Level::Info;
 std::set<std::string> g_once;
+std::function<void(Level, std::string_view)> g_sink;
 
 const char* Tag(Level l) {
   switch (l) {
@@ -33,8 +34,14 @@ void SetMinLevel(Level level) {
   g_min = level;
 }
 
+void SetSink(std::function<void(Level, std::string_view)> sink) {
+  std::lock_guard lock(g_mutex);
+  g_sink = std::move(sink);
+}
+
 void Write(Level level, std::string_view line) {
   std::lock_guard lock(g_mutex);
+  if (g_sink) g_sink(level, line);
   if (level < g_min) return;
   std::fprintf(stderr, "ventaloft %s: %.*s\n", Tag(level), static_cast<int>(line.size()), line.data());
   if (g_file.is_open()) {
