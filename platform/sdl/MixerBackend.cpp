@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -12,30 +13,44 @@ constexpr int kReserved = 16;     // channels for sources' current clips
 constexpr int kChannels = 48;     // reserved + one-shots to start with
 constexpr int kMaxChannels = 128;
 
-bool OpenDevice() { return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0; }
+bool OpenDevice_() { return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0; }
 }  // namespace
 
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 std::unique_ptr<MixerBackend> MixerBackend::Open() {
-  SubsystemGuard audio(SDL_INIT_AUDIO);
-  if (audio.ok() && OpenDevice()) return std::unique_ptr<MixerBackend>(new MixerBackend(std::move(audio), false));
-  engine::log::Warning(std::string("no sound device (") + SDL_GetError() + "); going on silently");
-  audio.Reset();
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  audio = SubsystemGuard(SDL_INIT_AUDIO);
-  if (audio.ok() && OpenDevice()) return std::unique_ptr<MixerBackend>(new MixerBackend(std::move(audio), true));
-  engine::log::Warning(std::string("even the dummy sound driver failed: ") + SDL_GetError());
-  return nullptr;
+  auto m = std::make_unique<MixerBackend>();
+  if (!m->OpenDevice()) return nullptr;
+  return m;
 }
 
-MixerBackend::MixerBackend(SubsystemGuard audio, bool silent) : audio_(std::move(audio)), silent_(silent) {
+bool MixerBackend::OpenDevice() {
+  if (tried_) return open_;
+  tried_ = true;
+  audio_ = SubsystemGuard(SDL_INIT_AUDIO);
+  if (!audio_.ok() || !OpenDevice_()) {
+    engine::log::Warning(std::string("no sound device (") + SDL_GetError() + "); going on silently");
+    audio_.Reset();
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    audio_ = SubsystemGuard(SDL_INIT_AUDIO);
+    if (!audio_.ok() || !OpenDevice_()) {
+      engine::log::Warning(std::string("even the dummy sound driver failed: ") + SDL_GetError());
+      audio_.Reset();
+      pending_.clear();
+      return false;
+    }
+    silent_ = true;
+  }
+  open_ = true;
   channels_ = Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kReserved);
   for (int ch = kReserved - 1; ch >= 0; --ch) freeReserved_.push_back(ch);
+  for (auto& [id, p] : std::exchange(pending_, {})) Play(id, p.clip, p.volume, p.loop);
+  return true;
 }
 
 MixerBackend::~MixerBackend() {
+  if (!open_) return;
   Mix_HaltChannel(-1);
   chunks_.clear();  // chunks go before the device closes
   Mix_CloseAudio();
@@ -85,6 +100,10 @@ int MixerBackend::FreeOneShotChannel() {
 }
 
 void MixerBackend::Play(int sourceId, const engine::AudioClip& clip, float volume, bool loop) {
+  if (!open_) {
+    if (!tried_) pending_[sourceId] = Pending{clip, volume, loop};
+    return;
+  }
   Mix_Chunk* chunk = Chunk(clip);
   if (!chunk) return;
   int ch = TakeChannel(sourceId);
@@ -97,6 +116,7 @@ void MixerBackend::Play(int sourceId, const engine::AudioClip& clip, float volum
 }
 
 void MixerBackend::Stop(int sourceId) {
+  pending_.erase(sourceId);
   int ch = channelOf(sourceId);
   if (ch < 0) return;
   Mix_HaltChannel(ch);
@@ -105,10 +125,12 @@ void MixerBackend::Stop(int sourceId) {
 }
 
 void MixerBackend::SetVolume(int sourceId, float volume) {
+  if (auto it = pending_.find(sourceId); it != pending_.end()) it->second.volume = volume;
   if (int ch = channelOf(sourceId); ch >= 0) Mix_Volume(ch, MixVolume(volume));
 }
 
 void MixerBackend::PlayOneShot(int, const engine::AudioClip& clip, float volume) {
+  if (!open_) return;  // a blip from before the first frame is not worth holding
   Mix_Chunk* chunk = Chunk(clip);
   if (!chunk) return;
   int ch = FreeOneShotChannel();

@@ -2,7 +2,9 @@
 // Sound through SDL_mixer. Each audio source that plays a current clip gets a
 // reserved channel of its own (so Stop and SetVolume reach it); one-shots go
 // on any free unreserved channel, at the volume they are given. Clips are
-// loaded once per file.
+// loaded once per file. The device can open after the first frame is shown
+// (opening a sound device can take a tenth of a second); what sources start
+// before that begins when it opens.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,9 +17,15 @@ namespace platform_sdl {
 
 class MixerBackend : public engine::AudioBackend {
  public:
-  // Opens the sound device; when there is none, SDL's dummy driver (silent).
-  // nullptr when even that fails.
+  // A backend whose device is not open yet.
+  MixerBackend() = default;
+  // A backend with its device open; nullptr when even the dummy driver fails.
   static std::unique_ptr<MixerBackend> Open();
+  // Opens the sound device, or SDL's dummy driver (silent) when there is none,
+  // and starts the sources' clips that were asked for meanwhile. False when
+  // even the dummy driver fails: the backend stays silent.
+  bool OpenDevice();
+  bool isOpen() const { return open_; }
   ~MixerBackend() override;
   MixerBackend(const MixerBackend&) = delete;
   MixerBackend& operator=(const MixerBackend&) = delete;
@@ -32,13 +40,20 @@ class MixerBackend : public engine::AudioBackend {
   int channelOf(int sourceId) const;
 
  private:
-  MixerBackend(SubsystemGuard audio, bool silent);
   Mix_Chunk* Chunk(const engine::AudioClip& clip);
   int TakeChannel(int sourceId);
   int FreeOneShotChannel();
 
+  struct Pending {
+    engine::AudioClip clip;
+    float volume = 1;
+    bool loop = false;
+  };
   SubsystemGuard audio_;
-  bool silent_;
+  bool open_ = false;
+  bool tried_ = false;
+  bool silent_ = false;
+  std::unordered_map<int, Pending> pending_;  // sources started before the device opened
   std::unordered_map<std::string, ChunkPtr> chunks_;
   std::unordered_map<int, int> sourceChannel_;
   std::vector<int> freeReserved_;

@@ -63,7 +63,8 @@ bool WindowPlatform::Init() {
   }
   engine::log::Info(std::string("renderer: ") + rendererName());
   painter_ = std::make_unique<CanvasPainter>(renderer_.get(), font, options_.assetsRoot);
-  if (!options_.mute) mixer_ = MixerBackend::Open();
+  // The sound device opens once the first frame is up (see Present).
+  if (!options_.mute) mixer_ = std::make_unique<MixerBackend>();
   return true;
 }
 
@@ -135,7 +136,7 @@ void WindowPlatform::Present(const engine::DrawList& list) {
   shown_ = list;
   dirty_ = false;
   lastDrawMs_ = now;
-  ++drawn_;
+  if (++drawn_ == 1 && mixer_) mixer_->OpenDevice();
 }
 
 bool WindowPlatform::Screenshot(const engine::DrawList& list, const std::string& file) {

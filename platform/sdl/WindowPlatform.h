@@ -35,6 +35,7 @@ class WindowPlatform : public engine::Platform {
   // The X11 window id (for tools that drive or capture it), 0 off X11.
   unsigned long x11Window() const;
   Letterbox letterbox() const;
+  CanvasPainter& painter() { return *painter_; }
 
  private:
   WindowPlatform(const SdlOptions& options) : options_(options), limiter_(options.fps) {}

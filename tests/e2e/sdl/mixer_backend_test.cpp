@@ -76,6 +76,24 @@ TEST_F(MixerBackendTest, AMissingClipIsSilentNotFatal) {
   EXPECT_EQ(mixer->channelOf(3), -1);
 }
 
+TEST(MixerBackendDeferred, SourcesStartedBeforeTheDeviceOpensPlayWhenItDoes) {
+  MixerBackend mixer;
+  engine::AudioClip music{"Music/bg", WriteWav("early.wav", 0.5), 0.5};
+  mixer.Play(1, music, 1.0f, true);
+  mixer.SetVolume(1, 0.5f);
+  mixer.Play(2, music, 1.0f, true);
+  mixer.Stop(2);
+  mixer.PlayOneShot(1, music, 1);
+  EXPECT_EQ(mixer.channelOf(1), -1);
+  ASSERT_TRUE(mixer.OpenDevice());
+  int ch = mixer.channelOf(1);
+  ASSERT_GE(ch, 0);
+  EXPECT_TRUE(Mix_Playing(ch));
+  EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME / 2) << "the volume set while waiting was lost";
+  EXPECT_EQ(mixer.channelOf(2), -1) << "a stopped source started anyway";
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
 TEST(MixVolume, ClampsToTheMixerRange) {
   EXPECT_EQ(MixVolume(-1), 0);
   EXPECT_EQ(MixVolume(0.5f), 64);
