@@ -55,7 +55,7 @@ struct Hud {
 // the stars, the energy and the route bar; the pause button beside it.
 Hud BuildHud(World& w, GameObject& root) {
   Hud h{};
-  GameObject& band = Box(w, root, "HudBar", {0, 1}, {460, -150}, {880, 260}, Color::Bytes(31, 52, 71, 105),
+  GameObject& band = Box(w, root, "HudBar", {0, 1}, {460, -150}, {880, 260}, Color::Bytes(31, 52, 71, 150),
                          kPanelRadius);
   band.GetComponent<engine::Image>()->raycastTarget = false;
 
@@ -108,7 +108,7 @@ Wind BuildCrosswind(World& w, GameObject& root) {
 // The stick at the bottom centre: the ring takes the drag, the knob shows it.
 GameObject& BuildJoystick(World& w, GameObject& root) {
   GameObject& stick = w.CreateUiObject("Variable Joystick", &root, {360, 360});
-  engine::PlaceUi(stick, {0.5f, 0}, {0, 290}, {360, 360});
+  engine::PlaceUi(stick, {0.5f, 0}, {0, 240}, {360, 360});
   auto& base = stick.AddComponent<engine::Image>();
   base.sprite = w.resources().LoadSprite("Images/UI/joystick_base");
   auto& js = stick.AddComponent<engine::Joystick>();

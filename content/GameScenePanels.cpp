@@ -76,7 +76,8 @@ void RegisterEndPanel(World& world) {
     GameObject& root = Window(w, parent, "EndPanel");
     auto& end = root.AddComponent<game::EndPanelManager>();
     const Vec2 size{920, 1440};
-    GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, 0}, size);
+    // A little below the middle, so the run's distance and stars stay in sight above it.
+    GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, -60}, size);
 
     end.winPanel = Verdict(w, panel, "winPanel", "Images/UI/Icon/trophy", "飞完全程，太棒了！",
                            "一路风景尽收眼底，星星都收进口袋啦", kGoldDeep)
@@ -123,7 +124,7 @@ void RegisterPausePanel(World& world) {
   world.RegisterTemplate("Prefabs/UI/GameScene/PausePanel", [](World& w, GameObject* parent) -> GameObject& {
     GameObject& root = Window(w, parent, "PausePanel");
     auto& pause = root.AddComponent<game::PausePanelManager>();
-    const Vec2 size{800, 940};
+    const Vec2 size{800, 880};
     GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, 0}, size);
     Box(w, panel, "TitleBar", {0.5f, 1}, {0, -70}, {size.x - 8, 132}, kTheme, kPanelRadius);
     Label(w, panel, "Title", "暂停一下", {0.5f, 1}, {0, -70}, {size.x - 80, 110},
@@ -143,7 +144,7 @@ void RegisterPausePanel(World& world) {
            {"返回首页", ButtonStyle::Secondary, "Images/UI/Icon/back", ""}, [ref] {
              if (auto* p = ref.get()) p->BtnBack();
            });
-    Label(w, panel, "Note", "暂停时不会结算本次飞行", {0.5f, 1}, {0, -830}, {size.x - 80, 50},
+    Label(w, panel, "Note", "从这里离开，本次飞行不计入记录", {0.5f, 1}, {0, -800}, {size.x - 80, 50},
           {kCaptionSize, kMuted, engine::TextAlign::Center, false, false, false});
     return root;
   });

@@ -54,16 +54,16 @@ struct PlaneLook {
 // Where each model's exhausts are: the jets' tail nozzle, the twin-engine and
 // the prop plane's engines behind the wings.
 const PlaneLook kPlaneLooks[4] = {
-    {0.1f, -0.94f},   // FeiJi1, pointed jet
-    {0.44f, -0.33f},  // FeiJi2, twin engines
-    {0.09f, -0.64f},  // FeiJi3, swallow jet
-    {0.31f, -0.33f},  // FeiJi4, wing engines
+    {0.09f, -0.88f},  // FeiJi1, pointed jet
+    {0.41f, -0.31f},  // FeiJi2, twin engines
+    {0.085f, -0.6f}, // FeiJi3, swallow jet
+    {0.29f, -0.31f},  // FeiJi4, wing engines
 };
 
 GameObject& Flame(World& w, GameObject& plane, const std::string& name, Vec2 at) {
   GameObject& f = w.CreateObject(name, &plane);
   f.SetLocalPosition({at.x, at.y, 0});
-  AddSprite(w, f, "Images/Obj/HuoYan", {0.3f, 0.6f}, kSortFlame);
+  AddSprite(w, f, "Images/Obj/HuoYan", {0.28f, 0.56f}, kSortFlame);
   auto& anim = f.AddComponent<game::SpriteFrameAnimation>();
   anim.path = "Images/Obj/HuoYan";
   anim.frameTime = 0.08f;
@@ -79,10 +79,10 @@ void RegisterPlane(World& world, int n) {
     GameObject& o = w.CreateObject(name, parent);
     o.tag = "Player";
     const std::string picture = "Images/Obj/" + name + "/feiji" + std::to_string(n);
-    AddSprite(w, o, picture, {1.6f, 1.6f}, kSortPlayer);
+    AddSprite(w, o, picture, {1.5f, 1.5f}, kSortPlayer);
     o.AddComponent<engine::Rigidbody2D>();
     auto& col = o.AddComponent<engine::CircleCollider2D>();
-    col.radius = 0.6f;
+    col.radius = 0.55f;
     auto& ctl = o.AddComponent<game::FeiJiManager>();
     ctl.leftHuoYan = Flame(w, o, "leftHuoYan", {-look.flameX, look.flameY}).ref();
     ctl.rightHuoYan = Flame(w, o, "rightHuoYan", {look.flameX, look.flameY}).ref();
@@ -200,7 +200,8 @@ void RegisterWorldTemplates(World& world) {
   RegisterPickup<game::ShanDianManager>(world, "Prefabs/Obj/ShanDian", "ShanDian", "Images/Obj/ShanDian", 1.0f, 0.5f);
   for (int n = 1; n <= 3; ++n) {
     const std::string name = "DiJi" + std::to_string(n);
-    RegisterPickup<game::DiJiManager>(world, "Prefabs/Obj/" + name, name, "Images/Obj/" + name, 1.4f, 0.55f);
+    // One unit wide: a leader and its companions fly a unit apart, wing to wing.
+    RegisterPickup<game::DiJiManager>(world, "Prefabs/Obj/" + name, name, "Images/Obj/" + name, 1.0f, 0.42f);
   }
   RegisterBoom(world);
   RegisterDecorations(world);
