@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
 Vec3 Rotate(Vec3 v, float deg) {
+  if (deg == 0) return v;  // the common case; spares the trigonometry
   float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }

@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kNearMargin = 0.5f;       // world units beyond any reach, for safety
+constexpr size_t kMaxMoversChecked = 32;
 }
 
 // ---- Rigidbody2D ----
@@ -106,9 +108,8 @@ Physics2D::~Physics2D() {
 }
 
 Physics2D::Body* Physics2D::FindBody(GameObject& obj) {
-  for (auto& b : bodies_)
-    if (b->object == obj.ref()) return b.get();
-  return nullptr;
+  auto it = byObject_.find(obj.ref().index);
+  return it != byObject_.end() && it->second->object == obj.ref() ? it->second : nullptr;
 }
 
 Physics2D::Body& Physics2D::BodyFor(GameObject& obj) {
@@ -125,6 +126,7 @@ Physics2D::Body& Physics2D::BodyFor(GameObject& obj) {
   b->body = b2_->CreateBody(&def);
   b->lastPos = {p.x, p.y};
   b->lastAngle = obj.rotation();
+  byObject_[obj.ref().index] = b.get();
   bodies_.push_back(std::move(b));
   return *bodies_.back();
 }
@@ -156,6 +158,22 @@ void Physics2D::BuildFixture(Body& b, Collider2D& c) {
   c.builtScale_ = s;
   c.builtSize_ = c.shapeSize();
   c.builtOffset_ = c.offset;
+  b.bound = BoundOf(*b.body);
+}
+
+float Physics2D::BoundOf(const b2Body& body) {
+  float r = 0;
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    const b2Shape* s = f->GetShape();
+    if (s->GetType() == b2Shape::e_circle) {
+      auto* c = static_cast<const b2CircleShape*>(s);
+      r = std::max(r, c->m_p.Length() + c->m_radius);
+    } else if (s->GetType() == b2Shape::e_polygon) {
+      auto* p = static_cast<const b2PolygonShape*>(s);
+      for (int i = 0; i < p->m_count; ++i) r = std::max(r, p->m_vertices[i].Length() + p->m_radius);
+    }
+  }
+  return r;
 }
 
 // A body is dynamic when its object or an ancestor has a rigid body: Box2D
@@ -203,6 +221,7 @@ void Physics2D::Unregister(Collider2D& c) {
   // Its address may be reused by a collider made in its place.
   listener_->Forget(c);
   std::erase(b->colliders, &c);
+  b->bound = BoundOf(*b->body);
   if (b->colliders.empty() && !b->rigidbody) DropBody(*b);
 }
 
@@ -228,10 +247,21 @@ void Physics2D::Unregister(Rigidbody2D& rb) {
 void Physics2D::DropBody(Body& b) {
   for (Collider2D* c : b.colliders) c->fixture_ = nullptr;
   b2_->DestroyBody(b.body);
+  if (auto it = byObject_.find(b.object.index); it != byObject_.end() && it->second == &b) byObject_.erase(it);
   std::erase_if(bodies_, [&](auto& p) { return p.get() == &b; });
 }
 
-void Physics2D::SyncFromTransforms() {
+// Bodies that move (dynamic ones) always follow their objects. A body without
+// one follows its transform only where something that moves could touch it:
+// static and kinematic bodies never meet each other, and moving a Box2D proxy
+// is the costly part of a step, so far-off triggers keep their last place in
+// Box2D until a moving body comes near (checked before every step, with the
+// mover's travel in one step as margin).
+void Physics2D::SyncFromTransforms(float dt) {
+  std::vector<Mover>& movers = moversScratch_;
+  movers.clear();
+  std::vector<std::pair<Body*, Vec3>>& pending = pendingScratch_;
+  pending.clear();
   for (auto& bp : bodies_) {
     Body& b = *bp;
     GameObject* obj = b.object.get();
@@ -242,23 +272,46 @@ void Physics2D::SyncFromTransforms() {
       b.enabled = on;
     }
     if (!on) continue;
-    Vec3 p = obj->position();
-    float ang = obj->rotation();
-    if (p.x != b.lastPos.x || p.y != b.lastPos.y || ang != b.lastAngle) {
-      b.body->SetTransform(b2Vec2(p.x, p.y), ang * kDegToRad);
-      b.lastPos = {p.x, p.y};
-      b.lastAngle = ang;
-    }
     Vec3 scale = obj->lossyScale();
     for (Collider2D* c : b.colliders)
       if (scale != c->builtScale_ || c->shapeSize() != c->builtSize_ || !(c->offset == c->builtOffset_))
         BuildFixture(b, *c);
+    Vec3 p = obj->position();
+    p.z = obj->rotation();  // carried along with the position
+    bool dynamic = b.body->GetType() == b2_dynamicBody;
+    if (!dynamic) {
+      if (p.x != b.lastPos.x || p.y != b.lastPos.y || p.z != b.lastAngle) pending.emplace_back(&b, p);
+      continue;
+    }
+    MoveBody(b, p);
     if (b.rigidbody) b.body->SetLinearVelocity(b2Vec2(b.rigidbody->velocity_.x, b.rigidbody->velocity_.y));
+    b2Vec2 v = b.body->GetLinearVelocity();
+    movers.push_back({Vec2(p.x, p.y), b.bound + v.Length() * dt * 2 + kNearMargin});
+  }
+  // Many movers: checking each pair would cost more than it saves.
+  bool all = movers.size() > kMaxMoversChecked;
+  for (auto& [bp, p] : pending) {
+    Body& b = *bp;
+    bool near = all;
+    for (size_t i = 0; i < movers.size() && !near; ++i) {
+      float reach = movers[i].reach + b.bound;
+      b2Vec2 now(p.x - movers[i].at.x, p.y - movers[i].at.y);
+      b2Vec2 was(b.lastPos.x - movers[i].at.x, b.lastPos.y - movers[i].at.y);
+      near = now.LengthSquared() < reach * reach || was.LengthSquared() < reach * reach;
+    }
+    if (near) MoveBody(b, p);
   }
 }
 
+void Physics2D::MoveBody(Body& b, Vec3 p) {
+  if (p.x == b.lastPos.x && p.y == b.lastPos.y && p.z == b.lastAngle) return;
+  b.body->SetTransform(b2Vec2(p.x, p.y), p.z * kDegToRad);
+  b.lastPos = {p.x, p.y};
+  b.lastAngle = p.z;
+}
+
 void Physics2D::Step(float dt) {
-  SyncFromTransforms();
+  SyncFromTransforms(dt);
   listener_->entries.clear();
   listener_->inStep = true;
   b2_->Step(dt, 1, 1);

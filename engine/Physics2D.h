@@ -6,7 +6,9 @@
 // entry is reported once per entry, to both objects, only when one of the two
 // (or an ancestor of one) has a rigid body and at least one of the colliders is a trigger; entries are
 // delivered after the step, not from inside it.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -100,8 +102,9 @@ class Physics2D {
     b2Body* body = nullptr;
     Rigidbody2D* rigidbody = nullptr;
     std::vector<Collider2D*> colliders;
-    Vec2 lastPos;
+    Vec2 lastPos;      // where Box2D has the body
     float lastAngle = 0;
+    float bound = 0;   // radius around the body's origin that holds its fixtures
     bool enabled = true;
   };
   Body* FindBody(GameObject& obj);
@@ -110,12 +113,20 @@ class Physics2D {
   void DropBody(Body& b);
   void UpdateBodyType(Body& b);
   void UpdateDescendantTypes(GameObject& obj);
-  void SyncFromTransforms();
-  void ForgetPairs(const Collider2D& c);
+  void SyncFromTransforms(float dt);
+  void MoveBody(Body& b, Vec3 positionAndAngle);
+  static float BoundOf(const b2Body& body);
 
   World& world_;
   std::unique_ptr<b2World> b2_;
   std::vector<std::unique_ptr<Body>> bodies_;
+  std::unordered_map<uint32_t, Body*> byObject_;  // by the object's slot index
+  std::vector<std::pair<Body*, Vec3>> pendingScratch_;
+  struct Mover {
+    Vec2 at;
+    float reach;
+  };
+  std::vector<Mover> moversScratch_;
   class Listener;
   std::unique_ptr<Listener> listener_;
 };

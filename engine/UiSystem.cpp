@@ -19,13 +19,16 @@ bool TakesPointer(const GameObject& o) {
 }
 }  // namespace
 
+namespace {
+void CollectUi(GameObject* o, std::vector<GameObject*>& out) {
+  if (!o->activeSelf() || o->destroyed()) return;
+  if (o->rect()) out.push_back(o);
+  for (GameObject* c : o->children()) CollectUi(c, out);
+}
+}  // namespace
+
 void UiSystem::Collect(std::vector<GameObject*>& out) const {
-  std::function<void(GameObject*)> visit = [&](GameObject* o) {
-    if (!o->activeSelf() || o->destroyed()) return;
-    if (o->rect()) out.push_back(o);
-    for (GameObject* c : o->children()) visit(c);
-  };
-  for (GameObject* r : world_.roots()) visit(r);
+  for (GameObject* r : world_.rootObjects()) CollectUi(r, out);
 }
 
 void UiSystem::Layout() {

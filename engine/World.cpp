@@ -21,6 +21,13 @@ namespace {
 World* g_current = nullptr;
 std::atomic<uint64_t> g_serial{0};
 constexpr double kTimeEpsilon = 1e-9;
+
+// Depth first in hierarchy order; `fn` returns false to skip an object's subtree.
+template <class F>
+void Walk(GameObject* o, F& fn) {
+  if (!fn(o)) return;
+  for (GameObject* c : o->children()) Walk(c, fn);
+}
 }  // namespace
 
 World* World::Current() { return g_current; }
@@ -103,16 +110,14 @@ void World::Destroy(GameObject& obj) {
 }
 
 GameObject* World::Find(const std::string& name) const {
-  std::function<GameObject*(GameObject*)> visit = [&](GameObject* o) -> GameObject* {
-    if (!o->active_ || o->destroyed_) return nullptr;
-    if (o->name == name) return o;
-    for (GameObject* c : o->children_)
-      if (GameObject* f = visit(c)) return f;
-    return nullptr;
+  GameObject* found = nullptr;
+  auto visit = [&](GameObject* o) {
+    if (found || !o->active_ || o->destroyed_) return false;
+    if (o->name == name) found = o;
+    return !found;
   };
-  for (GameObject* r : rootList_)
-    if (GameObject* f = visit(r)) return f;
-  return nullptr;
+  for (GameObject* r : rootList_) Walk(r, visit);
+  return found;
 }
 
 GameObject* World::Resolve(const ObjectRef& ref) const { return ref.get(); }
@@ -200,13 +205,13 @@ void World::DoSceneLoad(const std::string& name) {
 // ---- the frame ----
 
 void World::CollectComponents(std::vector<Component*>& out) const {
-  std::function<void(GameObject*)> visit = [&](GameObject* o) {
-    if (!o->active_ || o->destroyed_) return;
+  auto visit = [&](GameObject* o) {
+    if (!o->active_ || o->destroyed_) return false;
     for (auto& c : o->components_)
       if (c->started_ && c->enabled) out.push_back(c.get());
-    for (GameObject* ch : o->children_) visit(ch);
+    return true;
   };
-  for (GameObject* r : rootList_) visit(r);
+  for (GameObject* r : rootList_) Walk(r, visit);
 }
 
 void World::RunPendingStarts() {
@@ -232,7 +237,8 @@ void World::RunPendingStarts() {
 }
 
 void World::RunFixedStep(float dt) {
-  std::vector<Component*> comps;
+  std::vector<Component*>& comps = componentScratch_;
+  comps.clear();
   CollectComponents(comps);
   for (Component* c : comps)
     if (!c->gameObject().destroyed_ && c->gameObject().activeInHierarchy()) c->FixedUpdate(dt);
@@ -240,7 +246,8 @@ void World::RunFixedStep(float dt) {
 }
 
 void World::RunUpdates(float dt) {
-  std::vector<Component*> comps;
+  std::vector<Component*>& comps = componentScratch_;
+  comps.clear();
   CollectComponents(comps);
   for (Component* c : comps)
     if (!c->gameObject().destroyed_ && c->gameObject().activeInHierarchy()) c->Update(dt);
@@ -366,15 +373,15 @@ void World::Frame(float dt) {
 
 Camera* World::mainCamera() const {
   Camera* found = nullptr;
-  std::function<void(GameObject*)> visit = [&](GameObject* o) {
-    if (found || !o->active_ || o->destroyed_) return;
+  auto visit = [&](GameObject* o) {
+    if (found || !o->active_ || o->destroyed_) return false;
     if (auto* c = o->GetComponent<Camera>(); c && c->enabled) {
       found = c;
-      return;
+      return false;
     }
-    for (GameObject* ch : o->children_) visit(ch);
+    return true;
   };
-  for (GameObject* r : rootList_) visit(r);
+  for (GameObject* r : rootList_) Walk(r, visit);
   return found;
 }
 
@@ -393,13 +400,13 @@ void World::BuildDrawList(DrawList& out) const {
     };
     std::vector<Item> items;
     uint64_t seq = 0;
-    std::function<void(GameObject*)> visit = [&](GameObject* o) {
-      if (!o->active_ || o->destroyed_ || o->rect()) return;
+    auto visit = [&](GameObject* o) {
+      if (!o->active_ || o->destroyed_ || o->rect()) return false;
       if (auto* sr = o->GetComponent<SpriteRenderer>(); sr && sr->enabled && sr->sprite)
         items.push_back({sr->sortingOrder, seq++, sr});
-      for (GameObject* ch : o->children_) visit(ch);
+      return true;
     };
-    for (GameObject* r : rootList_) visit(r);
+    for (GameObject* r : rootList_) Walk(r, visit);
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
     float ppu = cam->pixelsPerUnit();
     for (const Item& it : items) {

@@ -64,6 +64,8 @@ class World {
   GameObject* Find(const std::string& name) const;
   GameObject* Resolve(const ObjectRef& ref) const;
   std::vector<GameObject*> roots() const;
+  // The same without a copy: valid until objects are next created or removed.
+  const std::vector<GameObject*>& rootObjects() const { return rootList_; }
   size_t objectCount() const;
   // Visits every live object depth first in hierarchy order.
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
@@ -166,6 +168,7 @@ class World {
   std::vector<ObjectRef> destroyQueue_;
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<Component>> pendingStart_;
+  std::vector<Component*> componentScratch_;  // reused by each step and update pass
   int buildDepth_ = 0;
   uint64_t nextOrder_ = 0;
 
