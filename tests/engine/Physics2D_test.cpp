@@ -261,6 +261,43 @@ TEST_F(Physics, ANewTriggerInPlaceOfARemovedOneIsANewEntry) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "Star Trigger Plane"), 4);
 }
 
+TEST_F(Physics, TriggersTeleportedFarAndBackAreSeenWhereTheyReallyAre) {
+  // Far-off triggers are only brought up to date in Box2D when something
+  // moving comes near; jumps in and out must still count.
+  Circle("Plane", {0, 0}, true);
+  GameObject& star = Circle("Star", {0, 20}, false);
+  Steps(3);
+  star.SetPosition({0, 30});  // far to far
+  Steps(3);
+  EXPECT_THAT(Triggers(), IsEmpty());
+  star.SetPosition({0.1f, 0});  // far onto the plane in one jump
+  Steps(2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Star Trigger Plane"), 1);
+  star.SetPosition({0, -40});  // away, then back
+  Steps(2);
+  star.SetPosition({-0.1f, 0});
+  Steps(2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Star Trigger Plane"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Plane Trigger Star"), 2);
+}
+
+TEST_F(Physics, ATriggerSweptAcrossManyBodiesEntersEach) {
+  constexpr int kPlanes = 40;  // more moving bodies than are checked one by one
+  for (int i = 0; i < kPlanes; ++i) Circle("FeiJi" + std::to_string(i), {-20.0f + i, 0}, true, 0.2f);
+  GameObject& wind = world.CreateObject("hengfeng");
+  wind.SetPosition({0, 5});  // spans x -30..30, above the row
+  wind.AddComponent<BoxCollider2D>().size = {60, 0.5f};
+  wind.AddComponent<Recorder>(log).recordFrames = false;
+  Steps(2);
+  for (int i = 0; i < 50; ++i) {
+    wind.SetPosition({0, 5 - 0.2f * i});
+    Steps(1);
+  }
+  int entries = 0;
+  for (const auto& l : log) entries += l.rfind("hengfeng Trigger FeiJi", 0) == 0;
+  EXPECT_EQ(entries, kPlanes);
+}
+
 TEST_F(Physics, AttachedRigidbodyIsFoundOnTheObjectOrAnAncestor) {
   GameObject& plane = world.CreateObject("Plane");
   auto& rb = plane.AddComponent<Rigidbody2D>();
