@@ -15,17 +15,22 @@ at() { echo "$((${1} / 2)) $(((1920 - ${2}) / 2))"; }
 win=$(timeout 20 xdotool search --sync --name '^Ventaloft$' | head -1)
 if [ -z "$win" ]; then echo "FAILED: no window" >&2; kill "$game"; exit 1; fi
 click() { xdotool mousemove --window "$win" $(at "$1" "$2") click 1; }
-sleep 1;   click 540 690     # BtnAdSetting on the menu
-sleep 2.5; click 540 630     # btnAdOff in the ad panel
-sleep 8.5; click 540 850     # BtnClose on the video's end card
-sleep 1;   import -window "$win" window.png 2>/dev/null
+# Waits (at most 30 s) for the script's screenshot that comes before a click.
+after() {
+  for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.1; done
+  echo "FAILED: $1 never appeared" >&2; kill "$game"; exit 1
+}
+after menu.png;      click 540 690   # BtnAdSetting on the menu
+after settings.png;  click 540 630   # btnAdOff in the ad panel
+after video-end.png; click 540 850   # BtnClose on the video's end card
+after granted.png;   import -window "$win" window.png 2>/dev/null
 
 wait "$game"
 status=$?
 grep -v '^ventaloft info' "$dir/stderr" >&2
 [ "$status" -eq 0 ] || { echo "FAILED: the window script ended with $status" >&2; exit 1; }
-for f in settings.png ad-video.png granted.png window.png; do
+for f in menu.png settings.png ad-video.png video-end.png granted.png window.png; do
   [ -s "$f" ] || { echo "FAILED: $f was not written" >&2; exit 1; }
 done
-[ -z "${SHOTS:-}" ] || cp settings.png ad-video.png granted.png window.png "$SHOTS/"
+[ -z "${SHOTS:-}" ] || cp menu.png settings.png ad-video.png video-end.png granted.png window.png "$SHOTS/"
 echo "window walk: ok"
