@@ -19,6 +19,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "game/Comm/CommManager.h"
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/GlobalManager.h"
 #include "game/Config/GameConfig.h"

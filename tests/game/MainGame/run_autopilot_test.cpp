@@ -1,0 +1,149 @@
+// The autopilot flying the real run, determinism of a seeded run, and a soak
+// of whole runs restarted through the end panel's again button.
+#include <cstring>
+#include <functional>
+
+#include "engine/Input.h"
+#include "game/Comm/CommController.h"
+#include "game/Scene/MainGame/AutoPilot.h"
+#include "run_fixture.h"
+
+namespace run_test {
+namespace {
+
+class AutopilotTest : public RunTest {
+ protected:
+  void Fly(int frames) {
+    world().beforeFrame = game::FlyAutopilot;
+    for (int i = 0; i < frames; ++i) world().Frame(1.0f / 60);
+  }
+};
+
+TEST_F(AutopilotTest, HeadsForALightningWhenEnergyIsLow) {
+  StartRun();
+  QuietSpawners();
+  for (GameObject* o : ObjectsWith<game::ChangJingManager>(world())) world().Destroy(*o);
+  Step();
+  auto& r = run();
+  r.planecurrentnengliang = 40;
+  GameObject* bolt = game::CommManager::AddPrefabForObject("Prefabs/Obj/ShanDian", {2.5f, 6, 0});
+  ASSERT_NE(bolt, nullptr);
+  bolt->GetComponent<game::ChangJingManager>()->speed = 2.4f;
+  Fly(360);
+  EXPECT_GT(r.planecurrentnengliang, 55);  // took it: +30, less a few seconds of flight
+}
+
+TEST_F(AutopilotTest, StepsOutOfTheWayOfAnEnemy) {
+  StartRun();
+  QuietSpawners();
+  for (GameObject* o : ObjectsWith<game::ChangJingManager>(world())) world().Destroy(*o);
+  Step();
+  auto& r = run();
+  Vec3 at = plane().position();
+  GameObject* enemy = game::CommManager::AddPrefabForObject("Prefabs/Obj/DiJi2", {at.x, 8, 0});
+  ASSERT_NE(enemy, nullptr);
+  enemy->GetComponent<game::ChangJingManager>()->speed = 3.6f;
+  float before = r.planecurrentnengliang;
+  Fly(420);
+  EXPECT_GT(r.planecurrentnengliang, before - 20);  // never hit (a hit costs 30)
+  EXPECT_EQ(world().Find("Boom"), nullptr);
+}
+
+TEST_F(AutopilotTest, OutsideARunItLeavesTheStickAlone) {
+  world().input().SetAxis(engine::AxisSource::Script, {0.5f, 0.5f});
+  game::FlyAutopilot(world(), 1.0f / 60);  // no run in this world
+  EXPECT_EQ(world().input().axis(), (Vec2{0, 0}));
+}
+
+// A run of `frames` frames flown by the autopilot from `seed`, hashed over
+// the run fields and every object's name, position and rotation.
+uint64_t FlyAndHash(uint64_t seed, int frames) {
+  test_support::Harness h;
+  RegisterStandIns(h.world());
+  h.world().Seed(seed);
+  game::CommMethod::SeedRandom(seed);
+  auto& g = game::GlobalManager::instance();
+  g.plane = DefaultPlane();
+  h.Load("GameScene");
+  h.world().beforeFrame = game::FlyAutopilot;
+  for (int i = 0; i < frames; ++i) h.world().Frame(1.0f / 60);
+
+  uint64_t hash = 1469598103934665603ull;
+  auto mix = [&](const void* data, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+  };
+  auto f = [&](float v) { mix(&v, sizeof v); };
+  auto n = [&](int v) { mix(&v, sizeof v); };
+  auto* r = game::GameSceneManager::instance();
+  EXPECT_NE(r, nullptr);
+  if (!r) return 0;
+  n(r->planelicheng), n(r->starcount), n(r->changjingid), n(r->nextChangJingiCheng), n(r->hengfengfengxiang);
+  n(r->isPause), n(r->isEnd), n(r->isHasChangJing), n(r->isEatShanDian), n(r->ishengfengzhong);
+  for (float v : {r->planecurrentnengliang, r->gamejishi, r->youhaojishi, r->xingxingjishi, r->diji1jishi, r->dijicd,
+                  r->addxiushijishi, r->xingxingsuijijishi, r->hengfengjishi, r->hengfengcd, r->hengfengfengli,
+                  r->hengfengchixu})
+    f(v);
+  h.world().ForEachObject([&](GameObject& o) {
+    mix(o.name.data(), o.name.size());
+    Vec3 p = o.position();
+    f(p.x), f(p.y), f(p.z), f(o.rotation());
+  });
+  return hash;
+}
+
+TEST(RunDeterminism, SameSeedSameRun) {
+  const int frames = 2400;  // 40 s: decorations, stars, enemy groups, the first crosswind
+  uint64_t a = FlyAndHash(42, frames);
+  uint64_t b = FlyAndHash(42, frames);
+  uint64_t c = FlyAndHash(43, frames);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+// Whole runs back to back: fly until the end panel shows, then "again".
+void Soak(int runs, int maxFramesPerRun) {
+  test_support::Harness h;
+  RegisterStandIns(h.world());
+  h.world().Seed(5);
+  game::CommMethod::SeedRandom(5);
+  auto& g = game::GlobalManager::instance();
+  // The hangar's choice: the first plane of the roster, so that the end panel can book it.
+  auto roster = game::CommController::GetPlaneList();
+  if (roster.empty()) {
+    game::PlanePtr p = DefaultPlane();
+    game::CommController::AddPlane(*p);
+    roster = game::CommController::GetPlaneList();
+  }
+  ASSERT_FALSE(roster.empty());
+  g.plane = roster.front();
+  h.Load("GameScene");
+  h.world().beforeFrame = game::FlyAutopilot;
+  size_t most = 0;
+  for (int run = 0; run < runs; ++run) {
+    int frames = 0;
+    while (!h.Find("EndPanel") && frames < maxFramesPerRun) {
+      h.world().Frame(1.0f / 60);
+      most = std::max(most, h.world().objectCount());
+      ++frames;
+    }
+    ASSERT_NE(h.Find("EndPanel"), nullptr) << "run " << run << " did not end in " << frames << " frames";
+    auto* r = game::GameSceneManager::instance();
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->isEnd);
+    ASSERT_TRUE(h.Click("EndPanel/BtnAgain")) << "run " << run;
+    h.Frames(2);
+    ASSERT_EQ(h.world().sceneName(), "GameScene");
+    auto* fresh = game::GameSceneManager::instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->isEnd);
+    EXPECT_EQ(fresh->planelicheng, 0);
+  }
+  // Everything that scrolls away goes: the scene never fills up.
+  EXPECT_LT(most, 600u);
+}
+
+TEST(RunSoak, ThreeRunsBackToBack) { Soak(3, 70000); }
+
+}  // namespace
+}  // namespace run_test
