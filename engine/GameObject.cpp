@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/RectTransform.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -115,6 +116,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component& ref = *c;
   if (auto* r = dynamic_cast<RectTransform*>(c.get())) rect_ = r;
+  if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && !sprite_) sprite_ = s;
   components_.push_back(std::move(c));
   world_->OnAttached(*this, ref);
 }

@@ -14,6 +14,7 @@
 namespace engine {
 
 class RectTransform;
+class SpriteRenderer;
 
 class GameObject {
  public:
@@ -115,6 +116,7 @@ class GameObject {
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   RectTransform* rect_ = nullptr;
+  SpriteRenderer* sprite_ = nullptr;  // the first one, for drawing without a lookup
   uint64_t order_ = 0;  // creation order, for stable drawing
 };
 

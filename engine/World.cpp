@@ -402,7 +402,7 @@ void World::BuildDrawList(DrawList& out) const {
     uint64_t seq = 0;
     auto visit = [&](GameObject* o) {
       if (!o->active_ || o->destroyed_ || o->rect()) return false;
-      if (auto* sr = o->GetComponent<SpriteRenderer>(); sr && sr->enabled && sr->sprite)
+      if (SpriteRenderer* sr = o->sprite_; sr && sr->enabled && sr->sprite)
         items.push_back({sr->sortingOrder, seq++, sr});
       return true;
     };
