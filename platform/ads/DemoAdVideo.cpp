@@ -148,6 +148,15 @@ DemoAdVideo& DemoAdVideo::Open(engine::World& w, std::shared_ptr<detail::SimRewa
   });
   card.SetActive(false);
   v.endCard_ = card.ref();
+
+  // Escape belongs to the video while it shows (skip, or close at the end),
+  // not to the scene's back button beneath. Off the canvas: no pointer reaches it.
+  GameObject& esc = Ui(w, root, "EscapeKey", {0, 0}, {-50, -50}, {0, 0});
+  auto& escButton = esc.AddComponent<engine::Button>();
+  escButton.shortcutKey = "Escape";
+  escButton.onClick = [self] {
+    if (auto* p = self.get()) p->OnEscape();
+  };
   return v;
 }
 
@@ -250,6 +259,13 @@ void DemoAdVideo::BtnClose() {
   world().Destroy(gameObject());
   ad_->Interaction([](IRewardAdInteractionListener& l) { l.OnAdClose(); });
   ad_->Event(2, "close");
+}
+
+void DemoAdVideo::OnEscape() {
+  if (state_ == State::Ended)
+    BtnClose();
+  else if (auto* k = skip_.get(); k && k->activeSelf())
+    BtnSkip();
 }
 
 void DemoAdVideo::BtnAdBar() {

@@ -40,6 +40,8 @@ class DemoAdVideo : public engine::Component {
   void BtnSkip();
   void BtnClose();
   void BtnAdBar();
+  // Escape: skip once the skip control shows, close at the end, else nothing.
+  void OnEscape();
 
   void Start() override;
   void Update(float dt) override;

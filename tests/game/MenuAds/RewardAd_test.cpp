@@ -405,6 +405,29 @@ TEST_F(DemoVideoTest, InAWindowThePlayerClosesTheVideo) {
   EXPECT_FALSE(h.Active("AdVideo"));
 }
 
+// Escape while the video shows stays with the video: nothing at first (the
+// scene's back button beneath does not fire), then skip, then close.
+TEST_F(DemoVideoTest, EscapeBelongsToTheVideo) {
+  Network({}, false);
+  OpenSettings();
+  StartAds();
+  h.Click("btnAdOn");
+  h.Wait(0.7f);
+  ASSERT_TRUE(h.Active("AdVideo"));
+  h.Key("Escape");
+  EXPECT_EQ(h.world().sceneName(), "AdSettingScene");
+  EXPECT_NE(h.Text("information"), "rewardVideoAd skip");
+  h.Wait(2);
+  h.Key("Escape");
+  EXPECT_EQ(h.Text("information"), "rewardVideoAd skip");
+  h.Key("Escape");
+  EXPECT_EQ(h.Text("information"), "rewardVideoAd close");
+  h.Frames(1);
+  EXPECT_FALSE(h.Active("AdVideo"));
+  EXPECT_EQ(h.world().sceneName(), "AdSettingScene");
+  EXPECT_EQ(AdPoints(), 0);
+}
+
 TEST_F(DemoVideoTest, TheBarStartsAPretendDownload) {
   Network({}, false);
   OpenSettings();
