@@ -3,7 +3,7 @@
 // so scripts and tests can drive them: world sprites (one of them missing on
 // purpose, which draws nothing), a body flying up through two trigger areas
 // that count its entries, a button that counts clicks, a slider, a scrolling
-// list of twelve rows and a Chinese label with a "<br>" break.
+// list of twelve rows, a Chinese label with a "<br>" break and both dialogs.
 //
 // The flyer starts at y = -10 and rises 4 units a second; it enters the lower
 // area after about 1.3 s and the upper one after about 3 s, and starts again
@@ -18,6 +18,9 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "game/Comm/CommManager.h"
+#include "game/CommWidget/ConfirmDialogManager.h"
+#include "game/Config/GameConfig.h"
 
 namespace content {
 
@@ -35,6 +38,7 @@ class ShowcaseController : public engine::Component {
   Ref<engine::Text> textSlider;
   Ref<engine::Text> textSelected;
   Ref<engine::Slider> sliderDemo;
+  Ref<engine::Text> textAnswer;
 
   void Click() {
     ++clicks_;
@@ -157,6 +161,25 @@ void BuildUi(World& w, GameObject& root, ShowcaseController& ctl) {
     Label(w, row, "TextName", "第 " + std::to_string(i) + " 行", {0.5f, 0.5f}, {0, 0}, {400, 100});
   }
   ctl.textSelected = Label(w, root, "textSelected", "选中：无", top, {kX, -1680}, {440, 80}).GetRef<engine::Text>();
+
+  // Both common dialogs, opened under the controller's full-canvas object.
+  engine::Ref<ShowcaseController> self = ctl.ref<ShowcaseController>();
+  Button(w, root, "BtnMessage", {0, 0}, {330, 90}, {300, 100}, Caption("消息", ButtonStyle::Secondary), [self] {
+    if (auto* c = self.get())
+      game::CommManager::AddPrefabGameTipPanel(c->gameObject(), "游戏提示", "这是一条消息。<br>按“好的”关闭。",
+                                               game::GameConfig::CBlueBlackFull);
+  });
+  Button(w, root, "BtnConfirm", {0, 0}, {660, 90}, {300, 100}, Caption("确认", ButtonStyle::Secondary), [self] {
+    auto* c = self.get();
+    if (!c) return;
+    engine::GameObject* d = game::CommManager::AddPrefabConfirmDialogPanel(c->gameObject());
+    if (!d) return;
+    auto answer = [self](const std::string& r) {
+      if (auto* cc = self.get(); cc && cc->textAnswer) cc->textAnswer->text = "回答：" + r;
+    };
+    d->GetComponent<game::ConfirmDialogManager>()->InitView("游戏确认", "要继续吗？", answer, answer);
+  });
+  ctl.textAnswer = Label(w, root, "textAnswer", "回答：无", {0, 0}, {990, 90}, {200, 80}).GetRef<engine::Text>();
 }
 
 }  // namespace
