@@ -100,8 +100,8 @@ GameObject& Label(World& w, GameObject& parent, const std::string& name, const s
 }
 
 GameObject& Button(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                   const ButtonSpec& spec, std::function<void()> onClick) {
-  Look look = LookOf(spec.style);
+                   const ButtonSpec& button, std::function<void()> onClick) {
+  Look look = LookOf(button.style);
   GameObject& o = Ui(w, parent, name, anchor, offset, size);
   auto& img = o.AddComponent<engine::Image>();
   img.color = look.fill;
@@ -112,16 +112,16 @@ GameObject& Button(World& w, GameObject& parent, const std::string& name, Vec2 a
   img.outlineColor = look.edge;
   auto& b = o.AddComponent<engine::Button>();
   b.onClick = std::move(onClick);
-  b.shortcutKey = spec.shortcutKey;
+  b.shortcutKey = button.shortcutKey;
   float iconSize = std::min(size.y * 0.6f, 72.0f);
   float textLeft = 0;
-  if (!spec.icon.empty()) {
-    GameObject& ic = Icon(w, o, "Icon", spec.icon, {0, 0.5f}, {28 + iconSize / 2, 0}, {iconSize, iconSize});
+  if (!button.icon.empty()) {
+    GameObject& ic = Icon(w, o, "Icon", button.icon, {0, 0.5f}, {28 + iconSize / 2, 0}, {iconSize, iconSize});
     ic.GetComponent<engine::Image>()->raycastTarget = false;
     textLeft = 28 + iconSize;
   }
-  GameObject& label = Label(w, o, "Text", spec.caption, {0.5f, 0.5f}, {textLeft / 2, 0}, {size.x - textLeft - 24, size.y},
-                            {spec.fontSize, look.text, engine::TextAlign::Center, true, false, false});
+  GameObject& label = Label(w, o, "Text", button.caption, {0.5f, 0.5f}, {textLeft / 2, 0}, {size.x - textLeft - 24, size.y},
+                            {button.fontSize, look.text, engine::TextAlign::Center, true, false, false});
   (void)label;
   return o;
 }

@@ -89,7 +89,7 @@ struct ButtonSpec {
 };
 // A button named `name` (after the handler it calls) with a caption label "Text".
 GameObject& Button(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                   const ButtonSpec& spec, std::function<void()> onClick);
+                   const ButtonSpec& button, std::function<void()> onClick);
 // A round icon-only button.
 GameObject& IconButton(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, float size,
                        const std::string& icon, ButtonStyle style, std::function<void()> onClick,
