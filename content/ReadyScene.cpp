@@ -90,7 +90,7 @@ void BuildHangar(World& w) {
         {kHeadingSize, kTextDark, TextAlign::Center, true, false, false});
 
   auto tile = [&](const std::string& name, float x, const std::string& icon, const std::string& caption,
-                  const std::string& valueName, const std::string& unit) -> GameObject& {
+                  const std::string& valueName) -> GameObject& {
     GameObject& t = Box(w, top, name, {0.5f, 0}, {x, 112}, {450, 176}, kPaperShade, kRowRadius);
     t.GetComponent<engine::Image>()->raycastTarget = false;
     Icon(w, t, "Icon", "Images/UI/Icon/" + icon, {0, 0.5f}, {84, 0}, {104, 104});
@@ -98,12 +98,10 @@ void BuildHangar(World& w) {
           {kCaptionSize, kMuted, TextAlign::Left, false, false, false});
     GameObject& v = Label(w, t, valueName, "0", {0, 0.5f}, {160 + 95, -26}, {190, 76},
                           {kHudSize, kTextDark, TextAlign::Left, true, false, false});
-    Label(w, t, "Unit", unit, {1, 0.5f}, {-45, -30}, {70, 60},
-          {kCaptionSize, kMuted, TextAlign::Left, false, false, false});
     return v;
   };
-  mgr.textMaxLiCheng = tile("MaxLiChengTile", -235, "trophy", "最远里程", "textMaxLiCheng", "").GetRef<engine::Text>();
-  mgr.textFeiJiCount = tile("FeiJiCountTile", 235, "plane", "飞机数量", "textFeiJiCount", "架").GetRef<engine::Text>();
+  mgr.textMaxLiCheng = tile("MaxLiChengTile", -235, "trophy", "最远里程", "textMaxLiCheng").GetRef<engine::Text>();
+  mgr.textFeiJiCount = tile("FeiJiCountTile", 235, "plane", "飞机数量", "textFeiJiCount").GetRef<engine::Text>();
 
   // The roster list; the row template and its clones live in the list's content.
   constexpr float kListTop = 1505, kListBottom = 350;
@@ -127,7 +125,7 @@ void BuildHangar(World& w) {
   StatCell(w, values, "NengHao", "fuel", "能耗", {-cx, r2}, kCell);
   StatCell(w, values, "ZhuanXiangNengHao", "energy", "转向能耗", {cx, r2}, kCell);
   StatCell(w, values, "MaxChuNeng", "capacity", "储能", {-cx, r3}, kCell);
-  StatCell(w, values, "MaxLiCheng", "trophy", "最远里程", {cx, r3}, kCell);
+  StatCell(w, values, "MaxLiCheng", "trophy", "最远", {cx, r3}, kCell);
   row.SetActive(false);
   mgr.item = row.ref();
 
@@ -144,14 +142,16 @@ void BuildHangar(World& w) {
   // The buttons.
   constexpr float kSmallRow = 250;
   Button(w, root, "BtnNewPlane", {0.5f, 0}, {-340, kSmallRow}, {320, 120},
-         {"添加飞机", ButtonStyle::Confirm, "Images/UI/Icon/plus", ""},
+         {"添加飞机", ButtonStyle::Confirm, "Images/UI/Icon/plane", ""},
          Call(self, [](game::ReadySceneManager& m) { m.BtnNewPlane(); }));
   Button(w, root, "BtnShengJi", {0.5f, 0}, {0, kSmallRow}, {320, 120},
          {"升级改装", ButtonStyle::Secondary, "Images/UI/Icon/upgrade", ""},
          Call(self, [](game::ReadySceneManager& m) { m.BtnShengJi(); }));
-  Button(w, root, "BtnDelete", {0.5f, 0}, {340, kSmallRow}, {320, 120},
-         {"删除飞机", ButtonStyle::Danger, "Images/UI/Icon/trash", ""},
-         Call(self, [](game::ReadySceneManager& m) { m.BtnDelete(); }));
+  GameObject& del = Button(w, root, "BtnDelete", {0.5f, 0}, {340, kSmallRow}, {320, 120},
+                           {"删除飞机", ButtonStyle::Danger, "", ""},
+                           Call(self, [](game::ReadySceneManager& m) { m.BtnDelete(); }));
+  // The font has no bold face, and emboldening fills in the dense strokes of 删.
+  del.FindChild("Text")->GetComponent<engine::Text>()->bold = false;
   Button(w, root, "BtnStart", {0.5f, 0}, {0, 100}, {1000, 128},
          {"开始飞行", ButtonStyle::Primary, "Images/UI/Icon/play", "Return"},
          Call(self, [](game::ReadySceneManager& m) { m.BtnStart(); }));
@@ -166,7 +166,7 @@ GameObject& BuildNewPlanePanel(World& w, GameObject* parent) {
   auto& mgr = root.AddComponent<game::NewPanelPanelManager>();
   auto self = mgr.ref<game::NewPanelPanelManager>();
 
-  constexpr Vec2 kSize{1000, 1500};
+  constexpr Vec2 kSize{1000, 1430};
   GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, 0}, kSize);
   Box(w, panel, "TitleBar", {0.5f, 1}, {0, -70}, {kSize.x - 8, 132}, kTheme, kPanelRadius);
   Label(w, panel, "Title", "选择机型", {0.5f, 1}, {0, -70}, {kSize.x - 80, 110},
@@ -201,7 +201,7 @@ GameObject& BuildNewPlanePanel(World& w, GameObject* parent) {
          {"关闭", ButtonStyle::Secondary, "Images/UI/Icon/close", "Escape"},
          Call(self, [](game::NewPanelPanelManager& m) { m.BtnClose(); }));
   Button(w, panel, "BtnOK", {0.5f, 0}, {230, 110}, {420, 120},
-         {"确定添加", ButtonStyle::Confirm, "Images/UI/Icon/check", "Return"},
+         {"确定添加", ButtonStyle::Confirm, "Images/UI/Icon/plane", "Return"},
          Call(self, [](game::NewPanelPanelManager& m) { m.BtnOK(); }));
   return root;
 }

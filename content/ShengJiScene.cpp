@@ -87,7 +87,7 @@ void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
   Label(w, level, "Caption", "升级次数", {0.5f, 1}, {0, -30}, {200, 44}, Style(kCaptionSize, kMuted, TextAlign::Center));
   mgr.textShengJiCount = TextRef(Label(w, level, "textShengJiCount", "0", {0.5f, 0}, {-25, 40}, {110, 66},
                                        Style(kHudSize, kTextDark, TextAlign::Right, true)));
-  Label(w, level, "Max", "/ 17", {0.5f, 0}, {70, 36}, {80, 50}, Style(kCaptionSize, kMuted, TextAlign::Left));
+  Label(w, level, "Max", "/17", {0.5f, 0}, {70, 36}, {80, 50}, Style(kCaptionSize, kMuted, TextAlign::Left));
 
   auto distance = [&](float y, const std::string& icon, const std::string& caption,
                       const std::string& name) -> engine::Ref<engine::Text> {
@@ -204,12 +204,15 @@ void BuildUpgradeScene(World& w) {
   Background(w, root, "Images/UI/Bg/upgrade");
   auto& mgr = root.AddComponent<Mgr>();
   auto self = mgr.ref<Mgr>();
-  BuildTopBar(w, root, mgr, self);
+  // The card first: its picture is the scene's first "Icon" (the field's name).
   BuildPlaneCard(w, root, mgr);
+  BuildTopBar(w, root, mgr, self);
   BuildUpgrades(w, root, mgr, self);
   BuildColors(w, root, mgr, self);
-  Button(w, root, "BtnDelete", {0.5f, 0}, {0, 105}, {560, 110}, {"删除飞机", ButtonStyle::Danger, "Images/UI/Icon/trash", ""},
-         Call(self, &Mgr::BtnDelete));
+  GameObject& del = Button(w, root, "BtnDelete", {0.5f, 0}, {0, 105}, {560, 110},
+                           {"删除飞机", ButtonStyle::Danger, "", ""}, Call(self, &Mgr::BtnDelete));
+  // The font has no bold face, and emboldening fills in the dense strokes of 删.
+  del.FindChild("Text")->GetComponent<engine::Text>()->bold = false;
 }
 
 }  // namespace
