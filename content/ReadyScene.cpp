@@ -7,6 +7,7 @@
 #include "content/Content.h"
 #include "content/Kit.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "game/Config/GameConfig.h"
@@ -22,6 +23,20 @@ using engine::TextAlign;
 
 constexpr float kRowWidth = 1000;
 constexpr float kStatHeight = 56;
+
+// Up and Down scroll the roster by one row, for players at a keyboard (the
+// mouse wheel and dragging scroll it too).
+class KeyScroll : public engine::Component {
+  ENGINE_COMPONENT(KeyScroll)
+ public:
+  float step = 316;  // a row and the gap below it
+  void Update(float) override {
+    auto* view = gameObject().GetComponent<engine::ScrollView>();
+    if (!view) return;
+    if (world().input().GetKeyDown("Down")) view->ScrollBy(step);
+    if (world().input().GetKeyDown("Up")) view->ScrollBy(-step);
+  }
+};
 
 // Calls a handler of the controller behind `ref` if it still exists.
 template <class T, class Fn>
@@ -107,6 +122,7 @@ void BuildHangar(World& w) {
   constexpr float kListTop = 1505, kListBottom = 350;
   GameObject& content = ScrollList(w, root, "FeiJiList", {0.5f, 0}, {0, (kListTop + kListBottom) / 2},
                                    {kRowWidth + 40, kListTop - kListBottom}, 16);
+  content.parent()->AddComponent<KeyScroll>();
   RowSpec spec{{kRowWidth, 300}, 176};
   GameObject& row = RowBase(w, content, spec);
   Label(w, row, "TextName", "", {0, 1}, {236 + 210, -54}, {420, 64},
