@@ -234,6 +234,21 @@ TEST_F(HangarTest, ReturningFromTheUpgradeScreenShowsTheUpgradedPlaneUnselected)
   EXPECT_EQ(Tip(), "请选择一架飞机！");
 }
 
+TEST_F(HangarTest, UpAndDownScrollALongListByARow) {
+  for (int i = 0; i < 5; ++i) AddPlane(1 + i % 4);
+  OpenHangar();
+  auto* view = h.Find("FeiJiList")->GetComponent<engine::ScrollView>();
+  ASSERT_GT(view->maxOffset(), 0) << "five rows do not fit";
+  EXPECT_EQ(view->scrollOffset(), 0);
+  h.Key("Down");
+  const float row = view->scrollOffset();
+  EXPECT_GT(row, 0);
+  for (int i = 0; i < 10; ++i) h.Key("Down");
+  EXPECT_EQ(view->scrollOffset(), view->maxOffset());
+  for (int i = 0; i < 10; ++i) h.Key("Up");
+  EXPECT_EQ(view->scrollOffset(), 0);
+}
+
 TEST_F(HangarTest, ASecondHangarControllerRemovesItself) {
   OpenHangar();
   game::ReadySceneManager* first = game::ReadySceneManager::instance.get();
