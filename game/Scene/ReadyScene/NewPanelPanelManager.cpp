@@ -9,6 +9,7 @@
 #include "game/Comm/DataManager.h"
 #include "game/Comm/FloatFormat.h"
 #include "game/CommWidget/ConfirmDialogManager.h"
+#include "game/CommWidget/RowList.h"
 #include "game/Config/GameConfig.h"
 #include "game/Scene/ReadyScene/ReadySceneManager.h"
 
@@ -18,49 +19,17 @@ namespace {
 
 constexpr engine::Color kTamperRed{1, 0, 0, 1};
 
-void SetText(engine::GameObject* obj, const std::string& text) {
-  if (!obj) return;
-  if (auto* t = obj->GetComponent<engine::Text>()) t->text = text;
-}
-
-void SetBackground(engine::GameObject& row, engine::Color c) {
-  if (auto* img = row.GetComponent<engine::Image>()) img->color = c;
-}
-
-void FillStatistic(engine::GameObject& statRow, const Plane& p) {
-  const std::string& n = statRow.name;
-  float v;
-  if (n == "SuDu") v = p.speed;
-  else if (n == "ZhuanXiangSuDu") v = p.guaiwaispeed;
-  else if (n == "NengHao") v = p.nenghao;
-  else if (n == "ZhuanXiangNengHao") v = p.nenghaoguaiwai;
-  else if (n == "MaxChuNeng") v = p.maxnengliang;
-  else return;  // the panel shows no distances
-  SetText(statRow.child(2), FormatFloat(v));
-}
-
 }  // namespace
+
+using rowlist::SetText;
 
 void NewPanelPanelManager::Start() { InitFeiJiList(); }
 
 void NewPanelPanelManager::InitFeiJiList() {
   std::vector<PlanePtr> models = GameConfig::GetDeafultPlaneList();
-  for (const engine::ObjectRef& row : itemlist) {
-    if (engine::GameObject* r = row.get()) {
-      r->SetActive(false);
-      world().Destroy(*r);
-    }
-  }
-  engine::GameObject* tmpl = item.get();
-  if (!tmpl) return;
-  tmpl->SetActive(true);
-  itemlist.clear();
   auto self = ref<NewPanelPanelManager>();
-  for (const PlanePtr& model : models) {
-    engine::GameObject& row = world().Clone(*tmpl, tmpl->parent());
-    row.SetLocalPosition(tmpl->localPosition());
-    row.SetLocalRotation(0);
-    itemlist.push_back(row.ref());
+  rowlist::Rebuild(world(), itemlist, item.get(), models.size(), [&](engine::GameObject& row, size_t i) {
+    const PlanePtr& model = models[i];
     if (auto* b = row.GetComponent<engine::Button>()) {
       engine::ObjectRef rowRef = row.ref();
       b->onClick = [self, rowRef, model] {
@@ -71,25 +40,20 @@ void NewPanelPanelManager::InitFeiJiList() {
     }
     for (engine::GameObject* c : row.children()) {
       if (c->name == "Icon") {
-        if (auto* img = c->GetComponent<engine::Image>()) {
+        if (auto* img = c->GetComponent<engine::Image>())
           img->sprite = CommMethod::LoadSpriteBySequenceFrame("Images/Obj/" + model->url.value_or(""), 0);
-        }
       } else if (c->name == "TextName") {
         SetText(c, model->name.value_or(""));
       } else if (c->name == "ItemValue") {
-        for (engine::GameObject* s : c->children()) FillStatistic(*s, *model);
+        rowlist::FillStatistics(*c, *model, false);  // the panel shows no distances
       }
     }
-  }
-  tmpl->SetActive(false);
+  });
 }
 
 void NewPanelPanelManager::ItemChoose(engine::GameObject& obj, const PlanePtr& plane) {
   CommController::PlayButtonMusic();
-  for (const engine::ObjectRef& row : itemlist) {
-    if (engine::GameObject* r = row.get()) SetBackground(*r, GameConfig::CBlueBlackTran);
-  }
-  SetBackground(obj, GameConfig::CBlueBlackFull);
+  rowlist::MarkSelected(itemlist, obj, GameConfig::CBlueBlackFull, GameConfig::CBlueBlackTran);
   selectPlane = plane;
 }
 

@@ -8,38 +8,14 @@
 #include "game/Comm/FloatFormat.h"
 #include "game/Comm/GlobalManager.h"
 #include "game/CommWidget/ConfirmDialogManager.h"
+#include "game/CommWidget/RowList.h"
 #include "game/Config/GameConfig.h"
 
 namespace game {
 
 engine::InstanceSlot<ReadySceneManager> ReadySceneManager::instance;
 
-namespace {
-
-void SetText(engine::GameObject* obj, const std::string& text) {
-  if (!obj) return;
-  if (auto* t = obj->GetComponent<engine::Text>()) t->text = text;
-}
-
-void SetBackground(engine::GameObject& row, engine::Color c) {
-  if (auto* img = row.GetComponent<engine::Image>()) img->color = c;
-}
-
-// The value of a statistic row inside "ItemValue": the label of its child at index 2.
-void FillStatistic(engine::GameObject& statRow, const Plane& p) {
-  const std::string& n = statRow.name;
-  float v;
-  if (n == "SuDu") v = p.speed;
-  else if (n == "ZhuanXiangSuDu") v = p.guaiwaispeed;
-  else if (n == "NengHao") v = p.nenghao;
-  else if (n == "ZhuanXiangNengHao") v = p.nenghaoguaiwai;
-  else if (n == "MaxChuNeng") v = p.maxnengliang;
-  else if (n == "MaxLiCheng") v = p.maxlicheng;
-  else return;
-  SetText(statRow.child(2), FormatFloat(v));
-}
-
-}  // namespace
+using rowlist::SetText;
 
 void ReadySceneManager::Awake() {
   ReadySceneManager* live = instance.get();
@@ -74,27 +50,9 @@ void ReadySceneManager::InitTopView(const std::vector<PlanePtr>& list) {
 
 void ReadySceneManager::InitFeiJiList(const std::vector<PlanePtr>& list) {
   if (auto* z = zanwuitem.get()) z->SetActive(false);
-  for (const engine::ObjectRef& row : itemlist) {
-    if (engine::GameObject* r = row.get()) {
-      r->SetActive(false);  // out of the list's layout at once; removed at the end of the frame
-      world().Destroy(*r);
-    }
-  }
-  engine::GameObject* tmpl = item.get();
-  if (tmpl) tmpl->SetActive(true);
-  itemlist.clear();
-  if (list.empty()) {
-    if (auto* z = zanwuitem.get()) z->SetActive(true);
-    if (tmpl) tmpl->SetActive(false);
-    return;
-  }
-  if (!tmpl) return;
   auto self = ref<ReadySceneManager>();
-  for (const PlanePtr& plane : list) {
-    engine::GameObject& row = world().Clone(*tmpl, tmpl->parent());
-    row.SetLocalPosition(tmpl->localPosition());
-    row.SetLocalRotation(0);
-    itemlist.push_back(row.ref());
+  rowlist::Rebuild(world(), itemlist, item.get(), list.size(), [&](engine::GameObject& row, size_t i) {
+    const PlanePtr& plane = list[i];
     if (auto* b = row.GetComponent<engine::Button>()) {
       engine::ObjectRef rowRef = row.ref();
       b->onClick = [self, rowRef, plane] {
@@ -114,19 +72,17 @@ void ReadySceneManager::InitFeiJiList(const std::vector<PlanePtr>& list) {
       } else if (c->name == "LeiJiLiCheng") {
         SetText(c->child(1), FormatFloat(plane->leijilicheng));
       } else if (c->name == "ItemValue") {
-        for (engine::GameObject* s : c->children()) FillStatistic(*s, *plane);
+        rowlist::FillStatistics(*c, *plane, true);
       }
     }
-  }
-  tmpl->SetActive(false);
+  });
+  if (list.empty())
+    if (auto* z = zanwuitem.get()) z->SetActive(true);
 }
 
 void ReadySceneManager::ItemChoose(engine::GameObject& obj, const PlanePtr& plane) {
   CommController::PlayButtonMusic();
-  for (const engine::ObjectRef& row : itemlist) {
-    if (engine::GameObject* r = row.get()) SetBackground(*r, GameConfig::CBlueBlackTran);
-  }
-  SetBackground(obj, GameConfig::CBlueBlackFull);
+  rowlist::MarkSelected(itemlist, obj, GameConfig::CBlueBlackFull, GameConfig::CBlueBlackTran);
   selectPlane = plane;
 }
 

@@ -9,6 +9,7 @@
 #include "game/Comm/FloatFormat.h"
 #include "game/Comm/GlobalManager.h"
 #include "game/CommWidget/ConfirmDialogManager.h"
+#include "game/CommWidget/RowList.h"
 #include "game/Config/GameConfig.h"
 
 namespace game {
@@ -95,23 +96,10 @@ void ShengJiSceneManager::InitView() {
 
 void ShengJiSceneManager::InitColorList() {
   std::vector<ColorModel> entries = GameConfig::GetDeafultColorList();
-  for (const engine::ObjectRef& row : itemlist) {
-    if (engine::GameObject* r = row.get()) {
-      r->SetActive(false);
-      world().Destroy(*r);
-    }
-  }
-  engine::GameObject* tmpl = item.get();
-  if (!tmpl) return;
-  tmpl->SetActive(true);
-  itemlist.clear();
   PlanePtr plane = GlobalManager::instance().plane;
   auto self = ref<ShengJiSceneManager>();
-  for (const ColorModel& entry : entries) {
-    engine::GameObject& row = world().Clone(*tmpl, tmpl->parent());
-    row.SetLocalPosition(tmpl->localPosition());
-    row.SetLocalRotation(0);
-    itemlist.push_back(row.ref());
+  rowlist::Rebuild(world(), itemlist, item.get(), entries.size(), [&](engine::GameObject& row, size_t i) {
+    const ColorModel& entry = entries[i];
     if (auto* b = row.GetComponent<engine::Button>()) {
       std::optional<std::string> colorstring = entry.colorstring;
       b->onClick = [self, colorstring] {
@@ -119,13 +107,10 @@ void ShengJiSceneManager::InitColorList() {
       };
     }
     if (auto* img = row.GetComponent<engine::Image>()) img->color = entry.color;
-    for (engine::GameObject* c : row.children()) {
-      if (c->name != "Text") continue;
-      if (auto* t = c->GetComponent<engine::Text>()) t->text = entry.name.value_or("");
-    }
+    for (engine::GameObject* c : row.children())
+      if (c->name == "Text") rowlist::SetText(c, entry.name.value_or(""));
     if (plane && plane->colorstring == entry.colorstring) ItemChoose(row);
-  }
-  tmpl->SetActive(false);
+  });
 }
 
 void ShengJiSceneManager::ItemChoose(engine::GameObject& obj) {
