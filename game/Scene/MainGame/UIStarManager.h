@@ -1,22 +1,12 @@
 #pragma once
-// A flying icon from a collected pickup to its counter on the display. Moves
-// every frame, also while the run is paused, and goes once it is within half
-// a pixel of its target's height.
-#include "engine/Component.h"
-#include "engine/Math.h"
+// The star icon flying to the run's star counter.
+#include "game/Scene/MainGame/FlyingIcon.h"
 
 namespace game {
 
-class UIStarManager : public engine::Component {
+class UIStarManager : public FlyingIcon {
   ENGINE_COMPONENT(UIStarManager)
   ENGINE_CLONEABLE(UIStarManager)
- public:
-  engine::Vec3 toPosition{0, 0, 0};  // canvas pixels, set by the run controller
-  float moveSpeed = 0;               // canvas pixels per second, 2000 from start
-
-  void Start() override;
-  void Update(float dt) override;
-  void MoveTo(float dt);
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/Scene/MainGame/UIStarManager.h"
+#include "game/Scene/MainGame/FlyingIcon.h"
 
 #include <cmath>
 
@@ -7,11 +7,11 @@
 
 namespace game {
 
-void UIStarManager::Start() { moveSpeed = 2000; }
+void FlyingIcon::Start() { moveSpeed = 2000; }
 
-void UIStarManager::Update(float dt) { MoveTo(dt); }
+void FlyingIcon::Update(float dt) { MoveTo(dt); }
 
-void UIStarManager::MoveTo(float dt) {
+void FlyingIcon::MoveTo(float dt) {
   engine::GameObject& self = gameObject();
   engine::Vec3 p = self.position();
   if (std::fabs(toPosition.y - p.y) < 0.5f) world().Destroy(self);
