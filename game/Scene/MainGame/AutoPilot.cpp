@@ -1,12 +1,14 @@
 #include "game/Scene/MainGame/AutoPilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Ui.h"
 #include "engine/World.h"
 #include "game/Scene/MainGame/ChangJingManager.h"
 #include "game/Scene/MainGame/DiJiManager.h"
@@ -18,26 +20,34 @@ namespace game {
 
 namespace {
 
-// The pilot plans a few seconds ahead: every frame it tries short manoeuvres
-// (one stick direction held for a moment, then another, then the stick
-// released) against where the enemies and pickups will be, and takes the
-// first move of the best one. Everything falls along a straight line toward
-// its target, so positions ahead are cheap to predict.
+// The pilot plans a few seconds ahead. Everything in the run falls along a
+// straight line toward its target at its own speed, so where each enemy and
+// pickup will be is known exactly. A few times a second the pilot scores a
+// set of short manoeuvres (a stick direction held for a while, perhaps a
+// second one, then the stick released) against those paths, counting in
+// energy: hits, lightning taken, steering spent, and whether the lightning
+// that keeps the run going can still be reached afterwards. The plane
+// follows the first move of the best one until the next plan.
 constexpr float kMinX = -4, kMaxX = 4, kMinY = -8, kMaxY = 6;
-constexpr float kHomeY = -6.0f;
-constexpr float kHitReach = 1.28f;    // plane and enemy radii together, with room to spare
-constexpr float kPickupReach = 0.95f; // close enough to touch a pickup
-constexpr float kFirstHold = 0.35f;   // seconds of the first move
-constexpr float kSecondHold = 1.2f;   // seconds of the second move
-constexpr float kHorizon = 4.0f;
-constexpr float kSampleStep = 0.25f;
+constexpr float kHomeX = 0.0f, kHomeY = -6.0f;  // low in the view: the most time to see what comes
+// The plane's collider and an enemy's touch at 0.97, a pickup's at 1.05: a
+// lightning falling beside an enemy can be taken from the narrow band between.
+constexpr float kHitReach = 0.97f + 0.05f;
+constexpr float kNearMiss = 1.4f;               // closer than this is allowed but disliked
+constexpr float kPickupReach = 1.05f - 0.06f;
+constexpr float kStep = 0.1f;                   // seconds between predicted positions
+constexpr float kHorizon = 3.6f;
+constexpr int kSteps = static_cast<int>(kHorizon / kStep + 0.5f);
+constexpr int kReplanFrames = 6;
+constexpr int kCloseReplanFrames = 1;  // with something close: every frame
+constexpr float kBolt = 30, kHit = 30;
+constexpr float kDeath = 1e6f, kMissedSupply = 1e5f;
 
 struct Faller {
   engine::Vec2 pos;
-  engine::Vec2 dir;  // unit direction of travel
-  float speed = 0;
+  engine::Vec2 vel;  // world units per second while it moves
   float life = 0;    // seconds until it reaches its target and goes
-  engine::Vec2 At(float t) const { return pos + dir * (speed * std::min(t, life)); }
+  engine::Vec2 At(float t) const { return pos + vel * std::min(t, life); }
 };
 
 Faller MakeFaller(const engine::GameObject& o, const ChangJingManager& cj) {
@@ -45,22 +55,57 @@ Faller MakeFaller(const engine::GameObject& o, const ChangJingManager& cj) {
   f.pos = o.position().xy();
   engine::Vec2 d = cj.lastPosition - f.pos;
   float len = d.Length();
-  f.dir = len > 0 ? d * (1 / len) : engine::Vec2{0, -1};
-  f.speed = cj.speed;
+  engine::Vec2 dir = len > 0 ? d * (1 / len) : engine::Vec2{0, -1};
+  f.vel = dir * cj.speed;
   f.life = cj.speed > 0 ? len / cj.speed : 0;
   return f;
 }
 
-const engine::Vec2 kMoves[9] = {{0, 0},  {1, 0},  {-1, 0},        {0, 1},         {0, -1},
-                                {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+// Closest distance between two points moving straight from a0 to a1 and b0 to b1 over the same time.
+float ClosestApproach(engine::Vec2 a0, engine::Vec2 a1, engine::Vec2 b0, engine::Vec2 b1) {
+  engine::Vec2 d0 = b0 - a0, d1 = b1 - a1, dd = d1 - d0;
+  float den = dd.x * dd.x + dd.y * dd.y;
+  float s = den > 1e-9f ? std::clamp(-(d0.x * dd.x + d0.y * dd.y) / den, 0.0f, 1.0f) : 0.0f;
+  return (d0 + dd * s).Length();
+}
 
-// Second moves tried after each first move: the same, release, or a turn.
-constexpr int kSeconds[5] = {0, 1, 2, 3, 4};
-constexpr int kReplanFrames = 3;  // the plan is made afresh every few frames
+constexpr int kDirs = 16;
+std::array<engine::Vec2, kDirs + 1> MakeDirs() {
+  std::array<engine::Vec2, kDirs + 1> d{};
+  d[0] = {0, 0};
+  for (int i = 0; i < kDirs; ++i) {
+    float a = 6.2831853f * static_cast<float>(i) / kDirs;
+    d[i + 1] = {std::cos(a), std::sin(a)};
+    if (std::fabs(d[i + 1].x) < 1e-6f) d[i + 1].x = 0;
+    if (std::fabs(d[i + 1].y) < 1e-6f) d[i + 1].y = 0;
+  }
+  return d;
+}
+const std::array<engine::Vec2, kDirs + 1> kMoves = MakeDirs();
+
+// One manoeuvre: move a for t1 seconds, then move b for t2 seconds, then release.
+struct Plan {
+  int a, b;
+  float t1, t2;
+};
+
+std::vector<Plan> MakePlans() {
+  std::vector<Plan> plans;
+  plans.push_back({0, 0, 0, 0});
+  for (int a = 1; a <= kDirs; ++a)
+    for (float t1 : {0.2f, 0.5f, 1.0f, 1.6f, 2.4f, 3.6f}) plans.push_back({a, 0, t1, 0});
+  // A turn: one of eight directions, then another. Waiting first is a plan too.
+  for (int a = 0; a <= kDirs; a += 2)
+    for (float t1 : {0.4f, 1.0f})
+      for (int b = 2; b <= kDirs; b += 2)
+        if (b != a) plans.push_back({a, b, t1, 1.0f});
+  return plans;
+}
+const std::vector<Plan> kPlans = MakePlans();
 
 struct Memory {
   uint64_t world = 0;
-  int first = 0;
+  int move = 0;
   int framesLeft = 0;
 };
 Memory memory;
@@ -77,124 +122,205 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
   }
   if (memory.world != world.serial()) memory = {world.serial(), 0, 0};
   if (memory.framesLeft-- > 0) {
-    input.SetAxis(engine::AxisSource::Script, kMoves[memory.first]);
+    input.SetAxis(engine::AxisSource::Script, kMoves[memory.move]);
     return;
   }
-  memory.framesLeft = kReplanFrames - 1;
 
   const engine::Vec2 p = plane->position().xy();
   const float s = run->planeguaiwaispeed;
-  const float wind = run->ishengfengzhong ? run->hengfengfengli * static_cast<float>(run->hengfengfengxiang) : 0.0f;
   const float energy = run->planecurrentnengliang;
-  const bool wantBolts = energy < run->planemaxnengliang - 15;
-  const bool wantStars = energy > 40;
+  const float cap = run->planemaxnengliang;
+  const float drain = run->planenenghao;
+  const float steerCost = run->planenenghaoguaiwai;
+
+  // The crosswind: blowing now for what is left on its slider, or announced
+  // and starting 2 s after the announcement.
+  float windFrom = 0, windTo = 0, wind = 0;
+  engine::Slider* windLeft = run->sliderHengFeng.get();
+  engine::GameObject* windPanel = run->hengfengPanel.get();
+  if (run->ishengfengzhong) {
+    wind = run->hengfengfengli * static_cast<float>(run->hengfengfengxiang);
+    windTo = windLeft ? windLeft->value() : run->hengfengchixu;
+  } else if (windPanel && windPanel->activeSelf() && run->hengfengchixu > 0) {
+    wind = run->hengfengfengli * static_cast<float>(run->hengfengfengxiang);
+    windFrom = std::max(0.0f, 2.0f - run->hengfengjishi);
+    windTo = windFrom + run->hengfengchixu;
+  }
+  auto windAt = [&](float t) { return t >= windFrom && t < windTo ? wind : 0.0f; };
+  // How far the wind carries the plane between two moments.
+  auto windDrift = [&](float a, float b) {
+    return wind * std::max(0.0f, std::min(b, windTo) - std::max(a, windFrom));
+  };
 
   std::vector<Faller> enemies, bolts, stars;
-  enemies.reserve(16), bolts.reserve(4), stars.reserve(16);
+  const float reach = s * kHorizon + 2;
   for (engine::GameObject* o : world.roots()) {
     if (o->destroyed() || !o->activeSelf()) continue;
     auto* cj = o->GetComponent<ChangJingManager>();
     if (!cj || !cj->started()) continue;
     if (o->GetComponent<DiJiManager>()) {
-      enemies.push_back(MakeFaller(*o, *cj));
+      Faller f = MakeFaller(*o, *cj);
+      engine::Vec2 end = f.At(kHorizon);
+      if (std::min(f.pos.y, end.y) > p.y + reach || std::max(f.pos.y, end.y) < p.y - reach) continue;
+      if (std::min(f.pos.x, end.x) > p.x + reach + 2.5f || std::max(f.pos.x, end.x) < p.x - reach - 2.5f) continue;
+      enemies.push_back(f);
     } else if (o->GetComponent<ShanDianManager>()) {
-      if (wantBolts) bolts.push_back(MakeFaller(*o, *cj));
-    } else if (wantStars && o->GetComponent<StarManager>()) {
-      stars.push_back(MakeFaller(*o, *cj));
+      if (bolts.size() < 8) bolts.push_back(MakeFaller(*o, *cj));
+    } else if (o->GetComponent<StarManager>()) {
+      Faller f = MakeFaller(*o, *cj);
+      engine::Vec2 end = f.At(kHorizon);
+      if (std::min(f.pos.y, end.y) > p.y + reach || std::max(f.pos.y, end.y) < p.y - reach) continue;
+      if (std::fabs(f.pos.x - p.x) > reach) continue;
+      if (stars.size() < 16) stars.push_back(f);
     }
   }
-  if (bolts.size() > 64) bolts.resize(64);
-  if (stars.size() > 64) stars.resize(64);
-  // Only enemies that can come near within the horizon matter.
-  std::erase_if(enemies, [&](const Faller& f) {
-    engine::Vec2 end = f.At(kHorizon);
-    float lowest = std::min(f.pos.y, end.y), highest = std::max(f.pos.y, end.y);
-    float reachY = s * kHorizon + kHitReach;
-    return lowest > p.y + reachY || highest < p.y - reachY;
-  });
-  // A lightning beyond the horizon still pulls the plane toward where it will pass.
-  float boltPullX = 0;
-  bool boltPull = false;
-  for (const Faller& b : bolts) {
-    if (b.dir.y >= 0) continue;
-    float t = (b.pos.y - kHomeY) / (-b.dir.y * b.speed);
-    if (t > kHorizon && t < b.life) {
-      boltPullX = b.At(t).x;
-      boltPull = true;
-    }
+  bool close = false;
+  for (auto* list : {&enemies, &bolts})
+    for (const Faller& f : *list)
+      if ((f.pos - p).Length() < 3.5f) close = true;
+  memory.framesLeft = (close ? kCloseReplanFrames : kReplanFrames) - 1;
+
+  // A lightning that must not be missed: the one the run made because energy
+  // ran low, when no other is on its way.
+  const bool supplyPending = run->isEatShanDian;
+  const bool starsWelcome = false && (energy > 40 || (!supplyPending && bolts.empty()));
+
+  // Nothing near and the plane at home: leave the stick alone.
+  if (enemies.empty() && bolts.empty() && stars.empty() && wind == 0 && std::fabs(p.y - kHomeY) < 0.5f &&
+      std::fabs(p.x - kHomeX) < 2.5f) {
+    memory.move = 0;
+    input.SetAxis(engine::AxisSource::Script, kMoves[0]);
+    return;
   }
 
-  auto plan = [&](int a, int b) {
-    engine::Vec2 va = kMoves[a] * s + engine::Vec2{wind, 0};
-    engine::Vec2 vb = kMoves[b] * s + engine::Vec2{wind, 0};
-    engine::Vec2 vc{wind, 0};
-    auto at = [&](float t) {
-      engine::Vec2 q = p;
-      float t1 = std::min(t, kFirstHold);
-      q = q + va * t1;
-      q.x = std::clamp(q.x, kMinX, kMaxX), q.y = std::clamp(q.y, kMinY, kMaxY);
-      if (t > kFirstHold) {
-        float t2 = std::min(t, kFirstHold + kSecondHold) - kFirstHold;
-        q = q + vb * t2;
-        q.x = std::clamp(q.x, kMinX, kMaxX), q.y = std::clamp(q.y, kMinY, kMaxY);
+  // Where each object is at every step of the horizon.
+  const size_t ne = enemies.size(), nb = bolts.size(), ns = stars.size();
+  std::vector<engine::Vec2> track((ne + nb + ns) * (kSteps + 1));
+  auto trackOf = [&](size_t i) { return &track[i * (kSteps + 1)]; };
+  {
+    size_t i = 0;
+    for (auto* list : {&enemies, &bolts, &stars})
+      for (const Faller& f : *list) {
+        engine::Vec2* t = trackOf(i++);
+        for (int k = 0; k <= kSteps; ++k) t[k] = f.At(k * kStep);
       }
-      if (t > kFirstHold + kSecondHold) {
-        q = q + vc * (t - kFirstHold - kSecondHold);
-        q.x = std::clamp(q.x, kMinX, kMaxX);
-      }
-      return q;
-    };
-    float score = 0;
-    float boltAt = -1;
-    uint64_t gotStar = 0, gotBolt = 0;  // bit i: pickup i taken (the first 64 count)
+  }
+
+  auto score = [&](const Plan& plan) {
     engine::Vec2 q = p;
-    for (float t = kSampleStep; t <= kHorizon + 1e-4f; t += kSampleStep) {
-      q = at(t);
-      for (size_t i = 0; i < bolts.size(); ++i)
-        if (!(gotBolt >> i & 1) && t < bolts[i].life && (bolts[i].At(t) - q).Length() < kPickupReach) {
-          gotBolt |= uint64_t{1} << i;
-          if (boltAt < 0) boltAt = t;
-          score += 3000 - 300 * t;  // sooner is better: a plan that waits first never starts
+    float e = energy, steered = 0, sc = 0;
+    uint32_t gotBolt = 0, gotStar = 0;
+    bool dead = false;
+    float closest = 1e9f;
+    for (int k = 1; k <= kSteps; ++k) {
+      float t0 = (k - 1) * kStep;
+      int mv = t0 < plan.t1 ? plan.a : t0 < plan.t1 + plan.t2 ? plan.b : 0;
+      engine::Vec2 v = kMoves[mv] * s;
+      v.x += windAt(t0);
+      engine::Vec2 q0 = q;
+      q = q + v * kStep;
+      q.x = std::clamp(q.x, kMinX, kMaxX), q.y = std::clamp(q.y, kMinY, kMaxY);
+      if (mv != 0) steered += kStep;
+      e -= drain * kStep + (mv != 0 ? steerCost * kStep : 0);
+      for (size_t i = 0; i < nb; ++i) {
+        if (gotBolt >> i & 1 || t0 >= bolts[i].life) continue;
+        const engine::Vec2* tr = trackOf(ne + i);
+        if (ClosestApproach(q0, q, tr[k - 1], tr[k]) < kPickupReach) {
+          gotBolt |= 1u << i;
+          float gain = std::min(kBolt, cap - e);
+          e = std::min(cap, e + kBolt);
+          sc += gain + 20 - (supplyPending ? 5.0f : 2.0f) * t0;  // a lightning taken also arms the next one: sooner is better
         }
-      for (size_t i = 0; i < stars.size(); ++i)
-        if (!(gotStar >> i & 1) && t < stars[i].life && (stars[i].At(t) - q).Length() < kPickupReach) {
-          gotStar |= uint64_t{1} << i;
-          score += 40 - 5 * t;
+      }
+      if (starsWelcome)
+        for (size_t i = 0; i < ns; ++i) {
+          if (gotStar >> i & 1 || t0 >= stars[i].life) continue;
+          const engine::Vec2* tr = trackOf(ne + nb + i);
+          if (ClosestApproach(q0, q, tr[k - 1], tr[k]) < kPickupReach) {
+            gotStar |= 1u << i;
+            sc += 1.5f;
+          }
         }
-      bool hit = false;
-      for (const Faller& e : enemies)
-        if (t < e.life && (e.At(t) - q).Length() < kHitReach) hit = true;
-      if (hit) {
-        // A hit with no lightning taken before it may end the run at low energy.
-        bool deadly = energy <= 32 && (boltAt < 0 || boltAt > t);
-        score -= (deadly ? 20000.0f : 4000.0f) * (1.5f - t / (2 * kHorizon));
+      for (size_t i = 0; i < ne; ++i) {
+        if (t0 >= enemies[i].life) continue;
+        const engine::Vec2* tr = trackOf(i);
+        float d = ClosestApproach(q0, q, tr[k - 1], tr[k]);
+        if (d < kHitReach) {
+          e -= kHit;
+          // a hit that leaves little energy makes the next one, or a missed lightning, the end
+          sc -= kHit + 40 * (1.0f - t0 / (2 * kHorizon)) + 2000 / std::max(e, 1.0f);
+          // an enemy passes through its hit area for several steps: count it once
+          enemies[i].life = -enemies[i].life - 1;
+        } else {
+          closest = std::min(closest, d);
+        }
+      }
+      if (e <= 0) {
+        dead = true;
+        sc -= kDeath * (2 - t0 / kHorizon);
         break;
       }
     }
-    // Where it ends up: low in the view, near the middle, toward a coming lightning.
-    score -= std::fabs(q.y - kHomeY) * 8 + std::fabs(q.x) * 2;
-    if (boltPull) score -= std::fabs(q.x - boltPullX) * 60;
-    for (size_t i = 0; i < bolts.size(); ++i)
-      if (!(gotBolt >> i & 1)) score -= std::fabs(bolts[i].At(kHorizon).x - q.x) * 40;
-    // Steering costs energy, and wavering between moves helps nobody.
-    if (a != 0) score -= 6;
-    if (b != 0) score -= 4;
-    if (a == memory.first) score += 5;
-    return score;
+    for (Faller& f : enemies)
+      if (f.life < 0) f.life = -(f.life + 1);
+    if (dead) return sc;
+    sc -= steered * steerCost;
+    if (closest < kNearMiss) sc -= (kNearMiss - closest) * 15;
+
+    // After the horizon: can the lightning that is left still be reached, and
+    // how easily? A lightning out of reach counts by how far out of reach it
+    // is, so that the plane never gives one up while it can still get closer.
+    float supplyShortfall = 1e9f;
+    for (size_t i = 0; i < nb; ++i) {
+      if (gotBolt >> i & 1) continue;
+      const Faller& b = bolts[i];
+      if (b.life <= kHorizon) continue;
+      float best = -1, shortfall = 1e9f;
+      for (float tau = kHorizon; tau < b.life; tau += 0.2f) {
+        engine::Vec2 from{std::clamp(q.x + windDrift(kHorizon, tau), kMinX, kMaxX), q.y};
+        // the plane stays inside its bounds: it touches a lightning from the nearest point it can be at
+        engine::Vec2 at = b.At(tau);
+        engine::Vec2 inside{std::clamp(at.x, kMinX, kMaxX), std::clamp(at.y, kMinY, kMaxY)};
+        float outside = (at - inside).Length();
+        if (outside >= kPickupReach) break;
+        float shortBy = std::max(0.0f, (inside - from).Length() - (kPickupReach - outside)) - 0.9f * s * (tau - kHorizon);
+        // energy left when it is taken, with steering all the way
+        float arrive = e - (drain + steerCost) * (tau - kHorizon);
+        if (arrive <= 0) break;
+        shortfall = std::min(shortfall, shortBy);
+        if (shortBy <= 0 && best < 0) {
+          best = tau;
+          float gain = std::min(kBolt, cap - arrive);
+          sc += 0.8f * gain - (supplyPending ? 5.0f : 2.0f) * (best - kHorizon) - 1.0f * (b.At(best) - q).Length();
+        }
+      }
+      // The lightning that keeps the run going: the more room to spare, the
+      // better, since enemies and the wind may yet get in the way.
+      if (supplyPending) sc += 8 * std::min(8.0f, std::max(0.0f, -shortfall));
+      supplyShortfall = std::min(supplyShortfall, std::max(0.0f, shortfall));
+    }
+    if (supplyPending && gotBolt == 0 && supplyShortfall > 0)
+      sc -= kMissedSupply * (0.2f + std::min(supplyShortfall, 20.0f) * 0.1f);
+    // Where it ends up, and where the rest of the wind would carry it: low
+    // and near the middle, away from the side bounds.
+    float restX = std::clamp(q.x + windDrift(kHorizon, 1e9f), kMinX, kMaxX);
+    sc -= std::fabs(q.y - kHomeY) * 0.6f + std::fabs(q.x - kHomeX) * 0.15f + std::fabs(restX - kHomeX) * 0.15f;
+    sc -= (std::max(0.0f, std::fabs(q.x) - 3.0f) + std::max(0.0f, std::fabs(restX) - 3.0f)) * 2;
+    return sc;
   };
 
-  int bestA = 0;
+  int bestMove = 0;
   float best = -1e30f;
-  for (int a = 0; a < 9; ++a)
-    for (int b : kSeconds) {
-      float sc = plan(a, b);
-      if (sc > best) {
-        best = sc;
-        bestA = a;
-      }
+  for (const Plan& plan : kPlans) {
+    float sc = score(plan);
+    if (plan.a == memory.move) sc += 0.3f;  // keep a move rather than waver
+    if (sc > best) {
+      best = sc;
+      bestMove = plan.a;
     }
-  memory.first = bestA;
-  input.SetAxis(engine::AxisSource::Script, kMoves[bestA]);
+  }
+  memory.move = bestMove;
+  input.SetAxis(engine::AxisSource::Script, kMoves[bestMove]);
 }
 
 }  // namespace game
