@@ -135,19 +135,23 @@ TEST_F(PickupTest, DecorationFallsStraightDownToItsVanishHeight) {
   auto& cj = o.AddComponent<ChangJingManager>();
   o.SetPosition({1.5f, 12, 0});
   cj.speed = 24;
+  engine::Ref<ChangJingManager> cjRef = o.GetRef<ChangJingManager>();
   engine::ObjectRef ref = o.ref();
   Vec3 last;
+  float vanishAt = 0;
   int frames = 0;
   while (ref && frames < 200) {
     last = ref->position();
     EXPECT_EQ(ref->rotation(), 0);
     Frames(1);
+    if (cjRef) vanishAt = cjRef->xiaoshijuli;  // read while the object is still there
     ++frames;
   }
   EXPECT_FALSE(ref);
+  EXPECT_FALSE(cjRef);
   EXPECT_FLOAT_EQ(last.x, 1.5f);
   EXPECT_FLOAT_EQ(last.y, -12);
-  EXPECT_FLOAT_EQ(cj.xiaoshijuli, -12);
+  EXPECT_FLOAT_EQ(vanishAt, -12);
 }
 
 TEST_F(PickupTest, ScrollingStopsWhilePausedCarsDoNot) {
@@ -168,9 +172,15 @@ TEST_F(PickupTest, ScrollingStopsWhilePausedCarsDoNot) {
   EXPECT_NEAR(car.position().x, carX + 2, 1e-4);
   EXPECT_NEAR(car.position().y, lmAt.y + 3, 1e-4);
   run().isPause = false;
-  Frames(40, 0.5f);  // the car stops at x = 10, riding along with its landmark
-  EXPECT_FLOAT_EQ(car.position().x, 10);
-  EXPECT_NEAR(car.position().y, lm.position().y + 3, 1e-4);
+  // The car reaches x = 10 after about 19 more frames and stops there, riding
+  // along with its landmark; after 30 frames the landmark (at y = -6.6) has not
+  // reached its vanish height yet, so both are still there to be read.
+  engine::ObjectRef lmRef = lm.ref(), carRef = car.ref();
+  Frames(30, 0.5f);
+  ASSERT_TRUE(lmRef);
+  ASSERT_TRUE(carRef);
+  EXPECT_FLOAT_EQ(carRef->position().x, 10);
+  EXPECT_NEAR(carRef->position().y, lmRef->position().y + 3, 1e-4);
 }
 
 TEST_F(PickupTest, FlyingIconNearItsTargetGoesAfterOneFrame) {
