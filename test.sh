@@ -19,8 +19,24 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENTALOFT_SANITIZE=address >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow
+# Leaks inside third-party libraries (fontconfig, libdbus) are suppressed by
+# tests/lsan.supp; our own code is not.
+asan_env=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp")
+env "${asan_env[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'slow|xvfb'
+# The window tests under Xvfb: when SDL closes the display, Mesa unloads its
+# software driver, and the blocks the driver's globals held then read as leaks
+# from an unknown module that no suppression can name. Preloading the driver
+# keeps it loaded to the end, so those blocks stay reachable.
+dri=$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+if [ -n "$dri" ]; then
+  env "${asan_env[@]}" LD_PRELOAD="$dri" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -L xvfb -LE slow
+else
+  echo "(Mesa's swrast_dri.so not found: the window tests run without leak checks)"
+  env "${asan_env[@]}" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -L xvfb -LE slow
+fi
 
 echo "== ThreadSanitizer (threaded tests)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENTALOFT_SANITIZE=thread >/dev/null
