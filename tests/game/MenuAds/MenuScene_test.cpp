@@ -150,6 +150,9 @@ TEST_F(CloudTest, TargetStaysWithinFiveUnitsEitherSide) {
     c.nextPosition.x = edge;
     int pushedAtEdge = 0;
     for (int i = 0; i < 300; ++i) {
+      // Every third draw starts again from the edge: a free walk can leave
+      // the edge for good (the generator is seeded differently each run).
+      if (i % 3 == 0) c.nextPosition.x = edge;
       std::mt19937 replay = c.rd;
       int draw = std::uniform_int_distribution<int>(-1, 1)(replay);
       float before = c.nextPosition.x;
