@@ -12,7 +12,9 @@
 namespace engine {
 
 // A picture (sprite tinted by colour) or, without a sprite, a filled rounded
-// rectangle. Blocks pointer input beneath it while raycastTarget is set.
+// rectangle; a picture whose sprite is missing draws nothing when
+// drawWhenEmpty is off. Blocks pointer input beneath it while raycastTarget
+// is set.
 class Image : public Component {
   ENGINE_COMPONENT(Image)
   ENGINE_CLONEABLE(Image)
@@ -26,6 +28,7 @@ class Image : public Component {
   float outline = 0;
   Color outlineColor{0, 0, 0, 0};
   bool raycastTarget = true;
+  bool drawWhenEmpty = true;  // without a sprite, draw the rectangle
 };
 
 // A text label. "<br>" in the text is a line break.

@@ -171,7 +171,7 @@ void UiSystem::Draw(DrawList& out) const {
       }
       if (img->sprite) {
         push(DrawSprite{img->sprite, r, o->rect()->pivot, o->rotation(), c, img->preserveAspect});
-      } else if (c.a > 0 || img->outline > 0) {
+      } else if (img->drawWhenEmpty && (c.a > 0 || img->outline > 0)) {
         push(DrawRect{r, c, img->cornerRadius, img->shadowOffset, img->shadowAlpha, img->outline, img->outlineColor});
       }
     }
