@@ -1,16 +1,173 @@
 #include "platform/sdl/TextCache.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "engine/Log.h"
 
 namespace platform_sdl {
 
+namespace {
+
+// ---- line breaking ----
+// Chinese text may break between any two characters, but a line never starts
+// with closing punctuation nor ends with opening punctuation, and a run of
+// Latin letters, digits and signs ("(1.32)", "->>>") stays whole. SDL_ttf's
+// own wrapping knows none of this, so lines are broken here and rendered
+// with explicit line ends.
+
+// The code point starting at s[i]; i moves past it.
+char32_t NextCodePoint(const std::string& s, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+  char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+  ++i;
+  for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  return cp;
+}
+
+bool NoLineStart(char32_t c) {
+  static constexpr char32_t kSet[] = U"，。、：；！？）》」』】〕〉’”％…—·,.:;!?)]}%";
+  return std::find(std::begin(kSet), std::end(kSet) - 1, c) != std::end(kSet) - 1;
+}
+bool NoLineEnd(char32_t c) {
+  static constexpr char32_t kSet[] = U"（《「『【〔〈‘“([{";
+  return std::find(std::begin(kSet), std::end(kSet) - 1, c) != std::end(kSet) - 1;
+}
+// Ends a phrase: a good place for a break when the line is well filled.
+bool EndsPhrase(char32_t c) {
+  static constexpr char32_t kSet[] = U"，。、：；！？,;!?";
+  return std::find(std::begin(kSet), std::end(kSet) - 1, c) != std::end(kSet) - 1;
+}
+bool IsLatin(char32_t c) { return c > 0x20 && c < 0x80; }
+
+// A piece that is never split: a character with the punctuation that clings
+// to it, or a Latin run.
+struct Piece {
+  std::string text;
+  bool space = false;   // a space: dropped where the line breaks
+  bool phraseEnd = false;
+};
+
+std::vector<Piece> Pieces(const std::string& para) {
+  std::vector<Piece> out;
+  bool glueNext = false;  // the previous piece ended with opening punctuation
+  for (size_t i = 0; i < para.size();) {
+    size_t start = i;
+    char32_t c = NextCodePoint(para, i);
+    std::string ch = para.substr(start, i - start);
+    if (c == U' ') {
+      out.push_back({ch, true, false});
+      glueNext = false;
+      continue;
+    }
+    bool latinRun = !out.empty() && !out.back().space && IsLatin(c) && c != U'(' &&
+                    !out.back().text.empty() && IsLatin(static_cast<unsigned char>(out.back().text.back()));
+    if (!out.empty() && !out.back().space && (glueNext || NoLineStart(c) || latinRun)) {
+      out.back().text += ch;
+    } else {
+      out.push_back({ch, false, false});
+    }
+    out.back().phraseEnd = EndsPhrase(c);
+    glueNext = NoLineEnd(c);
+  }
+  return out;
+}
+
+int Width(TTF_Font* font, const std::string& s) {
+  int w = 0, h = 0;
+  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+// How far the bold copies reach: one pixel for body text in the default
+// window, two at full canvas size.
+int BoldReach(int pixelSize) { return std::max(1, (pixelSize + 12) / 24); }
+
+// A lighter synthetic bold than SDL_ttf's (which swells the outlines and fills
+// dense characters such as 删 into a blob at small sizes): the glyphs drawn
+// again 1..reach pixels to the right, keeping the highest coverage.
+SurfacePtr Embolden(SDL_Surface* src, int reach) {
+  SurfacePtr in(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!in) return nullptr;
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, in->w + reach, in->h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!out) return nullptr;
+  SDL_LockSurface(in.get());
+  SDL_LockSurface(out.get());
+  for (int y = 0; y < out->h; ++y) {
+    const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(in->pixels) + y * in->pitch);
+    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < out->w; ++x) {
+      Uint32 best = 0;
+      for (int k = 0; k <= reach; ++k) {
+        int sx = x - k;
+        if (sx < 0 || sx >= in->w) continue;
+        if ((s[sx] >> 24) > (best >> 24)) best = s[sx];
+      }
+      d[x] = best;
+    }
+  }
+  SDL_UnlockSurface(out.get());
+  SDL_UnlockSurface(in.get());
+  return out;
+}
+
+}  // namespace
+
+std::string BreakLines(TTF_Font* font, const std::string& text, int width) {
+  std::string out;
+  size_t from = 0;
+  while (true) {
+    size_t nl = text.find('\n', from);
+    std::string para = text.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+    std::vector<Piece> pieces = Pieces(para);
+    std::vector<std::string> lines;
+    size_t i = 0;
+    while (i < pieces.size()) {
+      while (i < pieces.size() && pieces[i].space && !lines.empty()) ++i;  // no space at a line start
+      if (i == pieces.size()) break;
+      std::string line;
+      size_t first = i, lastPhrase = 0;  // lastPhrase: pieces taken up to a phrase end
+      int phraseWidth = 0;
+      while (i < pieces.size()) {
+        std::string next = line + pieces[i].text;
+        int w = Width(font, next);
+        if (w > width && i > first) break;
+        line = std::move(next);
+        ++i;
+        if (pieces[i - 1].phraseEnd) {
+          lastPhrase = i;
+          phraseWidth = w;
+        }
+      }
+      // Broken inside a phrase: go back to the phrase end when that still
+      // fills most of the line.
+      if (i < pieces.size() && lastPhrase > first && lastPhrase < i && phraseWidth * 10 >= width * 7) {
+        i = lastPhrase;
+        line.clear();
+        for (size_t k = first; k < i; ++k) line += pieces[k].text;
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(std::move(line));
+    }
+    if (lines.empty()) lines.emplace_back();
+    for (size_t k = 0; k < lines.size(); ++k) {
+      if (k) out += '\n';
+      out += lines[k];
+    }
+    if (nl == std::string::npos) break;
+    out += '\n';
+    from = nl + 1;
+  }
+  return out;
+}
+
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, int faceIndex)
     : renderer_(renderer), fontFile_(std::move(fontFile)), faceIndex_(faceIndex) {}
 
-TTF_Font* TextCache::Font(int pixelSize, bool bold) {
-  FontEntry& entry = fonts_[{pixelSize, bold}];
+TTF_Font* TextCache::Font(int pixelSize) {
+  FontEntry& entry = fonts_[pixelSize];
   entry.lastUsed = frame_;
   FontPtr& slot = entry.font;
   if (!slot) {
@@ -19,8 +176,6 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
       engine::log::WarnOnce("sdl-font", "cannot open font " + fontFile_ + ": " + TTF_GetError());
       return nullptr;
     }
-    // The family has no bold face; SDL_ttf emboldens the outlines.
-    if (bold) TTF_SetFontStyle(slot.get(), TTF_STYLE_BOLD);
     TTF_SetFontHinting(slot.get(), TTF_HINTING_LIGHT);
   }
   return slot.get();
@@ -31,12 +186,17 @@ TextTexture TextCache::Get(const TextKey& key) {
     it->second.lastUsed = frame_;
     return {it->second.texture.get(), it->second.w, it->second.h};
   }
-  TTF_Font* font = Font(std::clamp(key.pixelSize, 1, 1000), key.bold);
+  const int pixelSize = std::clamp(key.pixelSize, 1, 1000);
+  TTF_Font* font = Font(pixelSize);
   if (!font || key.text.empty()) return {};
   TTF_SetFontWrappedAlign(font, key.lineAlign);
   SDL_Color fg{static_cast<Uint8>(key.rgba >> 24), static_cast<Uint8>(key.rgba >> 16),
                static_cast<Uint8>(key.rgba >> 8), 255};
-  SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), fg, static_cast<Uint32>(key.wrapWidth)));
+  // The family has no bold face (see Embolden).
+  const int reach = key.bold ? BoldReach(pixelSize) : 0;
+  std::string lines = key.wrapWidth > 0 ? BreakLines(font, key.text, std::max(1, key.wrapWidth - reach)) : key.text;
+  SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), fg, 0));
+  if (surface && reach > 0) surface = Embolden(surface.get(), reach);
   ++renderCount_;
   TexturePtr tex(surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr);
   if (!tex) {

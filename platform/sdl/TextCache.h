@@ -1,9 +1,11 @@
 #pragma once
 // Text rendered by SDL_ttf into textures, cached by everything that changes
 // its pixels: (text, pixel size, colour, wrap width, bold, line alignment).
-// Multi-line text ('\n' or wrapping) goes through the wrapped renderer, as the
-// single-line ones show '\n' as a missing glyph. Entries not drawn for a
-// while are evicted.
+// Lines are broken here, by the rules of Chinese text (no line starts with
+// a comma, Latin runs such as "(1.32)" stay whole), and multi-line text goes
+// through the wrapped renderer with explicit line ends, as the single-line
+// ones show '\n' as a missing glyph. Bold is a light synthetic bold (the face
+// has none). Entries not drawn for a while are evicted.
 #include <map>
 #include <string>
 #include <tuple>
@@ -11,6 +13,14 @@
 #include "platform/sdl/SdlHandles.h"
 
 namespace platform_sdl {
+
+// `text` with line ends put in so that no line is wider than `width` pixels
+// in `font` (a piece that cannot be split and is wider gets a line of its
+// own). Breaks fall between Chinese characters or at spaces, never before
+// closing punctuation (，。） ...) nor after opening punctuation, never inside
+// a Latin run; a break inside a phrase moves back to the phrase's end (after
+// "，" and the like) when that line still fills 70% of the width.
+std::string BreakLines(TTF_Font* font, const std::string& text, int width);
 
 struct TextKey {
   std::string text;
@@ -44,7 +54,7 @@ class TextCache {
     int w = 0, h = 0;
     long lastUsed = 0;
   };
-  TTF_Font* Font(int pixelSize, bool bold);
+  TTF_Font* Font(int pixelSize);
 
   SDL_Renderer* renderer_;
   std::string fontFile_;
@@ -53,7 +63,7 @@ class TextCache {
     FontPtr font;
     long lastUsed = 0;
   };
-  std::map<std::pair<int, bool>, FontEntry> fonts_;
+  std::map<int, FontEntry> fonts_;
   std::map<TextKey, Entry> textures_;
   long frame_ = 0;
   int renderCount_ = 0;
