@@ -29,17 +29,20 @@ namespace {
 // that keeps the run going can still be reached afterwards. The plane
 // follows the first move of the best one until the next plan.
 constexpr float kMinX = -4, kMaxX = 4, kMinY = -8, kMaxY = 6;
-constexpr float kHomeX = 0.0f, kHomeY = -6.0f;  // low in the view: the most time to see what comes
+// Home: low in the view, with the most time to see what comes; higher when
+// energy runs low, to meet the lightning that then comes sooner.
+constexpr float kHomeX = 0.0f, kHomeY = -6.0f, kSupplyHomeY = 0.0f;
+constexpr float kSupplySoon = 0.0f;  // energy above the low-energy mark at which the pilot gets ready
 // The plane's collider and an enemy's touch at 0.97, a pickup's at 1.05: a
 // lightning falling beside an enemy can be taken from the narrow band between.
 constexpr float kHitReach = 0.97f + 0.05f;
 constexpr float kNearMiss = 1.4f;               // closer than this is allowed but disliked
 constexpr float kPickupReach = 1.05f - 0.06f;
-constexpr float kStep = 0.1f;                   // seconds between predicted positions
+constexpr float kStep = 0.15f;                  // seconds between predicted positions
 constexpr float kHorizon = 3.6f;
 constexpr int kSteps = static_cast<int>(kHorizon / kStep + 0.5f);
 constexpr int kReplanFrames = 6;
-constexpr int kCloseReplanFrames = 1;  // with something close: every frame
+constexpr int kCloseReplanFrames = 2;  // with something close: every frame
 constexpr float kBolt = 30, kHit = 30;
 constexpr float kDeath = 1e6f, kMissedSupply = 1e5f;
 
@@ -61,12 +64,18 @@ Faller MakeFaller(const engine::GameObject& o, const ChangJingManager& cj) {
   return f;
 }
 
-// Closest distance between two points moving straight from a0 to a1 and b0 to b1 over the same time.
-float ClosestApproach(engine::Vec2 a0, engine::Vec2 a1, engine::Vec2 b0, engine::Vec2 b1) {
-  engine::Vec2 d0 = b0 - a0, d1 = b1 - a1, dd = d1 - d0;
+// Squared closest distance between two points moving straight from a0 to a1
+// and from b0 to b1 over the same time; `far` (squared) when they stay
+// obviously further apart than that.
+float ClosestApproach2(engine::Vec2 a0, engine::Vec2 a1, engine::Vec2 b0, engine::Vec2 b1, float far2) {
+  engine::Vec2 d0 = b0 - a0, d1 = b1 - a1;
+  float e0 = d0.x * d0.x + d0.y * d0.y, e1 = d1.x * d1.x + d1.y * d1.y;
+  if (e0 > 4 * far2 && e1 > 4 * far2) return far2;  // a step is far shorter than that
+  engine::Vec2 dd = d1 - d0;
   float den = dd.x * dd.x + dd.y * dd.y;
   float s = den > 1e-9f ? std::clamp(-(d0.x * dd.x + d0.y * dd.y) / den, 0.0f, 1.0f) : 0.0f;
-  return (d0 + dd * s).Length();
+  engine::Vec2 c = d0 + dd * s;
+  return c.x * c.x + c.y * c.y;
 }
 
 constexpr int kDirs = 16;
@@ -103,8 +112,13 @@ std::vector<Plan> MakePlans() {
 }
 const std::vector<Plan> kPlans = MakePlans();
 
+// What the pilot keeps between frames, for one run: a fresh run (a new
+// world, a new run controller or a run clock that went back) starts afresh,
+// so that the same seed flies the same run.
 struct Memory {
   uint64_t world = 0;
+  const GameSceneManager* run = nullptr;
+  float clock = 0;
   int move = 0;
   int framesLeft = 0;
 };
@@ -120,7 +134,9 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
     input.SetAxis(engine::AxisSource::Script, {0, 0});
     return;
   }
-  if (memory.world != world.serial()) memory = {world.serial(), 0, 0};
+  if (memory.world != world.serial() || memory.run != run || run->gamejishi < memory.clock)
+    memory = {world.serial(), run, 0, 0, 0};
+  memory.clock = run->gamejishi;
   if (memory.framesLeft-- > 0) {
     input.SetAxis(engine::AxisSource::Script, kMoves[memory.move]);
     return;
@@ -174,6 +190,13 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
       if (stars.size() < 16) stars.push_back(f);
     }
   }
+  // In a fixed order, whatever order the world keeps its objects in.
+  auto byPlace = [](const Faller& a, const Faller& b) {
+    return a.pos.y != b.pos.y ? a.pos.y < b.pos.y : a.pos.x < b.pos.x;
+  };
+  std::sort(enemies.begin(), enemies.end(), byPlace);
+  std::sort(bolts.begin(), bolts.end(), byPlace);
+  std::sort(stars.begin(), stars.end(), byPlace);
   bool close = false;
   for (auto* list : {&enemies, &bolts})
     for (const Faller& f : *list)
@@ -186,7 +209,8 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
   const bool starsWelcome = false && (energy > 40 || (!supplyPending && bolts.empty()));
 
   // Nothing near and the plane at home: leave the stick alone.
-  if (enemies.empty() && bolts.empty() && stars.empty() && wind == 0 && std::fabs(p.y - kHomeY) < 0.5f &&
+  const float homeY = supplyPending || energy < 25 + kSupplySoon ? kSupplyHomeY : kHomeY;
+  if (enemies.empty() && bolts.empty() && stars.empty() && wind == 0 && std::fabs(p.y - homeY) < 0.5f &&
       std::fabs(p.x - kHomeX) < 2.5f) {
     memory.move = 0;
     input.SetAxis(engine::AxisSource::Script, kMoves[0]);
@@ -225,7 +249,7 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
       for (size_t i = 0; i < nb; ++i) {
         if (gotBolt >> i & 1 || t0 >= bolts[i].life) continue;
         const engine::Vec2* tr = trackOf(ne + i);
-        if (ClosestApproach(q0, q, tr[k - 1], tr[k]) < kPickupReach) {
+        if (ClosestApproach2(q0, q, tr[k - 1], tr[k], kNearMiss * kNearMiss) < kPickupReach * kPickupReach) {
           gotBolt |= 1u << i;
           float gain = std::min(kBolt, cap - e);
           e = std::min(cap, e + kBolt);
@@ -236,7 +260,7 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
         for (size_t i = 0; i < ns; ++i) {
           if (gotStar >> i & 1 || t0 >= stars[i].life) continue;
           const engine::Vec2* tr = trackOf(ne + nb + i);
-          if (ClosestApproach(q0, q, tr[k - 1], tr[k]) < kPickupReach) {
+          if (ClosestApproach2(q0, q, tr[k - 1], tr[k], kNearMiss * kNearMiss) < kPickupReach * kPickupReach) {
             gotStar |= 1u << i;
             sc += 1.5f;
           }
@@ -244,7 +268,9 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
       for (size_t i = 0; i < ne; ++i) {
         if (t0 >= enemies[i].life) continue;
         const engine::Vec2* tr = trackOf(i);
-        float d = ClosestApproach(q0, q, tr[k - 1], tr[k]);
+        float d2 = ClosestApproach2(q0, q, tr[k - 1], tr[k], kNearMiss * kNearMiss);
+        if (d2 >= kNearMiss * kNearMiss) continue;
+        float d = std::sqrt(d2);
         if (d < kHitReach) {
           e -= kHit;
           // a hit that leaves little energy makes the next one, or a missed lightning, the end
@@ -304,7 +330,7 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
     // Where it ends up, and where the rest of the wind would carry it: low
     // and near the middle, away from the side bounds.
     float restX = std::clamp(q.x + windDrift(kHorizon, 1e9f), kMinX, kMaxX);
-    sc -= std::fabs(q.y - kHomeY) * 0.6f + std::fabs(q.x - kHomeX) * 0.15f + std::fabs(restX - kHomeX) * 0.15f;
+    sc -= std::fabs(q.y - homeY) * 0.6f + std::fabs(q.x - kHomeX) * 0.15f + std::fabs(restX - kHomeX) * 0.15f;
     sc -= (std::max(0.0f, std::fabs(q.x) - 3.0f) + std::max(0.0f, std::fabs(restX) - 3.0f)) * 2;
     return sc;
   };

@@ -101,12 +101,14 @@ TEST(RunDeterminism, SameSeedSameRun) {
   EXPECT_NE(a, c);
 }
 
-// Whole runs back to back: fly until the end panel shows, then "again".
-void Soak(int runs, int maxFramesPerRun) {
+// Whole runs back to back in one game: fly until the end panel shows, then
+// "again". With a seed whose runs the autopilot wins, each run flies the
+// whole route to 10000, through every landmark and the busiest enemy groups.
+void Soak(int runs, uint64_t seed, bool expectWin) {
   test_support::Harness h;
   RegisterStandIns(h.world());
-  h.world().Seed(5);
-  game::CommMethod::SeedRandom(5);
+  h.world().Seed(seed);
+  game::CommMethod::SeedRandom(seed);
   auto& g = game::GlobalManager::instance();
   // The hangar's choice: the first plane of the roster, so that the end panel can book it.
   auto roster = game::CommController::GetPlaneList();
@@ -119,7 +121,9 @@ void Soak(int runs, int maxFramesPerRun) {
   g.plane = roster.front();
   h.Load("GameScene");
   h.world().beforeFrame = game::FlyAutopilot;
+  const int maxFramesPerRun = 70000;  // a run to 10000 is about 62500 frames
   size_t most = 0;
+  float booked = 0;
   for (int run = 0; run < runs; ++run) {
     int frames = 0;
     while (!h.Find("EndPanel") && frames < maxFramesPerRun) {
@@ -128,9 +132,15 @@ void Soak(int runs, int maxFramesPerRun) {
       ++frames;
     }
     ASSERT_NE(h.Find("EndPanel"), nullptr) << "run " << run << " did not end in " << frames << " frames";
+    h.Frames(1);  // the panel shows its verdict when it starts
     auto* r = game::GameSceneManager::instance();
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(r->isEnd);
+    const bool won = r->planelicheng >= 10000;
+    if (expectWin) EXPECT_TRUE(won) << "run " << run << " ended at " << r->planelicheng;
+    EXPECT_EQ(h.Active("EndPanel/winPanel"), won) << "run " << run;
+    EXPECT_EQ(h.Active("EndPanel/lostPanel"), !won) << "run " << run;
+    booked += static_cast<float>(r->planelicheng);
     ASSERT_TRUE(h.Click("EndPanel/BtnAgain")) << "run " << run;
     h.Frames(2);
     ASSERT_EQ(h.world().sceneName(), "GameScene");
@@ -141,9 +151,17 @@ void Soak(int runs, int maxFramesPerRun) {
   }
   // Everything that scrolls away goes: the scene never fills up.
   EXPECT_LT(most, 600u);
+  // The roster booked every run.
+  auto after = game::CommController::GetPlaneList();
+  ASSERT_FALSE(after.empty());
+  EXPECT_FLOAT_EQ(after.front()->leijilicheng, booked);
 }
 
-TEST(RunSoak, ThreeRunsBackToBack) { Soak(3, 70000); }
+// With this seed the autopilot wins both runs with the first default model.
+TEST(RunSoak, TwoWonRunsBackToBack) { Soak(2, 2, true); }
+
+// Runs that end early, restarted many times over.
+TEST(RunSoak, LostRunsBackToBack) { Soak(4, 10, false); }
 
 }  // namespace
 }  // namespace run_test
