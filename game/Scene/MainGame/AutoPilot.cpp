@@ -229,6 +229,19 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
         for (int k = 0; k <= kSteps; ++k) t[k] = f.At(k * kStep);
       }
   }
+  // The box each object sweeps over the horizon: a manoeuvre that stays clear of it meets nothing.
+  struct Box {
+    float x0, x1, y0, y1;
+  };
+  std::vector<Box> boxes(ne + nb + ns);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const engine::Vec2* t = trackOf(i);
+    engine::Vec2 a = t[0], b = t[kSteps];
+    boxes[i] = {std::min(a.x, b.x) - kNearMiss, std::max(a.x, b.x) + kNearMiss, std::min(a.y, b.y) - kNearMiss,
+                std::max(a.y, b.y) + kNearMiss};
+  }
+  std::vector<engine::Vec2> path(kSteps + 1);
+  std::vector<uint8_t> near(ne + nb + ns);
 
   auto score = [&](const Plan& plan) {
     engine::Vec2 q = p;
@@ -236,18 +249,30 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
     uint32_t gotBolt = 0, gotStar = 0;
     bool dead = false;
     float closest = 1e9f;
+    // The plane's path first, and which objects come near its box at all.
+    path[0] = p;
+    Box mine{p.x, p.x, p.y, p.y};
     for (int k = 1; k <= kSteps; ++k) {
       float t0 = (k - 1) * kStep;
       int mv = t0 < plan.t1 ? plan.a : t0 < plan.t1 + plan.t2 ? plan.b : 0;
       engine::Vec2 v = kMoves[mv] * s;
       v.x += windAt(t0);
-      engine::Vec2 q0 = q;
-      q = q + v * kStep;
-      q.x = std::clamp(q.x, kMinX, kMaxX), q.y = std::clamp(q.y, kMinY, kMaxY);
+      engine::Vec2 n = path[k - 1] + v * kStep;
+      n.x = std::clamp(n.x, kMinX, kMaxX), n.y = std::clamp(n.y, kMinY, kMaxY);
+      path[k] = n;
+      mine = {std::min(mine.x0, n.x), std::max(mine.x1, n.x), std::min(mine.y0, n.y), std::max(mine.y1, n.y)};
+    }
+    for (size_t i = 0; i < near.size(); ++i)
+      near[i] = boxes[i].x0 <= mine.x1 && boxes[i].x1 >= mine.x0 && boxes[i].y0 <= mine.y1 && boxes[i].y1 >= mine.y0;
+    for (int k = 1; k <= kSteps; ++k) {
+      float t0 = (k - 1) * kStep;
+      int mv = t0 < plan.t1 ? plan.a : t0 < plan.t1 + plan.t2 ? plan.b : 0;
+      engine::Vec2 q0 = path[k - 1];
+      q = path[k];
       if (mv != 0) steered += kStep;
       e -= drain * kStep + (mv != 0 ? steerCost * kStep : 0);
       for (size_t i = 0; i < nb; ++i) {
-        if (gotBolt >> i & 1 || t0 >= bolts[i].life) continue;
+        if (!near[ne + i] || gotBolt >> i & 1 || t0 >= bolts[i].life) continue;
         const engine::Vec2* tr = trackOf(ne + i);
         if (ClosestApproach2(q0, q, tr[k - 1], tr[k], kNearMiss * kNearMiss) < kPickupReach * kPickupReach) {
           gotBolt |= 1u << i;
@@ -258,7 +283,7 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
       }
       if (starsWelcome)
         for (size_t i = 0; i < ns; ++i) {
-          if (gotStar >> i & 1 || t0 >= stars[i].life) continue;
+          if (!near[ne + nb + i] || gotStar >> i & 1 || t0 >= stars[i].life) continue;
           const engine::Vec2* tr = trackOf(ne + nb + i);
           if (ClosestApproach2(q0, q, tr[k - 1], tr[k], kNearMiss * kNearMiss) < kPickupReach * kPickupReach) {
             gotStar |= 1u << i;
@@ -266,7 +291,7 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
           }
         }
       for (size_t i = 0; i < ne; ++i) {
-        if (t0 >= enemies[i].life) continue;
+        if (!near[i] || t0 >= enemies[i].life) continue;
         const engine::Vec2* tr = trackOf(i);
         float d2 = ClosestApproach2(q0, q, tr[k - 1], tr[k], kNearMiss * kNearMiss);
         if (d2 >= kNearMiss * kNearMiss) continue;
