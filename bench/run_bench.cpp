@@ -1,11 +1,10 @@
 // A complete headless flight flown by the autopilot with the first default
-// model, from the start of "GameScene" until the run ends, through the same
-// loop as `ventaloft --headless` (input, frame, draw list, present). A run to
-// distance 10000 is about 1042 s of game time (62500 frames at 60 fps); the
-// goal is at least 1000 times faster than real time.
-// Arg 0: the default model as it leaves the factory (110 energy).
-// Arg 1: the same model with all 17 upgrades on its energy capacity
-//        (110 + 17 x 66), which flies much longer.
+// model as it leaves the factory, from the start of "GameScene" until the
+// run is won, through the same loop as `ventaloft --headless` (input, frame,
+// draw list, present). A run to distance 10000 is about 1042 s of game time
+// (62500 frames at 60 fps); the goal is at least 1000 times faster than real
+// time. The seed is one whose run the autopilot wins; a run that ends short
+// of 10000 is reported as an error, not as a time.
 // Counters: the distance reached, the game seconds flown and the speed-up
 // over real time (x_realtime). Report the median of the repetitions.
 #include <benchmark/benchmark.h>
@@ -21,7 +20,6 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
-#include "game/Comm/CommController.h"
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/DataManager.h"
 #include "game/Comm/GlobalManager.h"
@@ -60,14 +58,16 @@ class UntilEnd : public engine::FrameDriver {
   float seconds = 0;
 };
 
+// A seed whose run the autopilot wins with the first default model.
+constexpr int kWinningSeed = 2;
+
 void BM_AutopilotRunTo10000(benchmark::State& state) {
   engine::log::SetMinLevel(engine::log::Level::Error);
   const std::string assets = BuildAssets();
   std::filesystem::path data = std::filesystem::temp_directory_path() / ("ventaloft-run-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(data);
   game::DataManager::SetPersistentDataPath(data.string());
-  const uint64_t seed = 1;
-  const bool upgraded = state.range(0) == 1;
+  const uint64_t seed = static_cast<uint64_t>(state.range(0));
   int distance = 0;
   double seconds = 0, wall = 0;
   for (auto _ : state) {
@@ -79,7 +79,6 @@ void BM_AutopilotRunTo10000(benchmark::State& state) {
     game::CommMethod::SeedRandom(seed);
     game::PlanePtr plane = game::GameConfig::GetDeafultPlaneList().front();
     plane->colorstring = game::GameConfig::white;
-    if (upgraded) plane->maxnengliang += 17 * game::CommController::GetAddMaxChuNeng(plane->maxnengliang);
     game::GlobalManager::instance().plane = plane;
     world.LoadSceneNow("GameScene");
     platform_headless::HeadlessPlatform platform({.fps = 60, .screenshot = {}, .handleSignals = false});
@@ -91,7 +90,14 @@ void BM_AutopilotRunTo10000(benchmark::State& state) {
     benchmark::DoNotOptimize(status);
     distance = driver.distance;
     seconds = driver.seconds;
-    if (status != 0) state.SkipWithError("the run did not end");
+    if (status != 0) {
+      state.SkipWithError("the run did not end");
+      break;
+    }
+    if (distance < 10000) {
+      state.SkipWithError(("the run was lost at distance " + std::to_string(distance)).c_str());
+      break;
+    }
   }
   state.counters["distance"] = distance;
   state.counters["game_s"] = seconds;
@@ -99,8 +105,8 @@ void BM_AutopilotRunTo10000(benchmark::State& state) {
   std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_AutopilotRunTo10000)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgName("seed")
+    ->Arg(kWinningSeed)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
