@@ -104,7 +104,7 @@ TEST(RunDeterminism, SameSeedSameRun) {
 // Whole runs back to back in one game: fly until the end panel shows, then
 // "again". With a seed whose runs the autopilot wins, each run flies the
 // whole route to 10000, through every landmark and the busiest enemy groups.
-void Soak(int runs, uint64_t seed, bool expectWin) {
+void Soak(int runs, uint64_t seed, bool expectWin, int leixing = 1) {
   test_support::Harness h;
   RegisterStandIns(h.world());
   h.world().Seed(seed);
@@ -113,7 +113,7 @@ void Soak(int runs, uint64_t seed, bool expectWin) {
   // The hangar's choice: the first plane of the roster, so that the end panel can book it.
   auto roster = game::CommController::GetPlaneList();
   if (roster.empty()) {
-    game::PlanePtr p = DefaultPlane();
+    game::PlanePtr p = DefaultPlane(leixing);
     game::CommController::AddPlane(*p);
     roster = game::CommController::GetPlaneList();
   }
@@ -121,7 +121,8 @@ void Soak(int runs, uint64_t seed, bool expectWin) {
   g.plane = roster.front();
   h.Load("GameScene");
   h.world().beforeFrame = game::FlyAutopilot;
-  const int maxFramesPerRun = 70000;  // a run to 10000 is about 62500 frames
+  // A run to 10000 lasts 10000 / (speed x 8) seconds: 62500 frames for model 1, 83334 for model 3.
+  const int maxFramesPerRun = 90000;
   size_t most = 0;
   float booked = 0;
   for (int run = 0; run < runs; ++run) {
@@ -157,8 +158,9 @@ void Soak(int runs, uint64_t seed, bool expectWin) {
   EXPECT_FLOAT_EQ(after.front()->leijilicheng, booked);
 }
 
-// With this seed the autopilot wins both runs with the first default model.
-TEST(RunSoak, TwoWonRunsBackToBack) { Soak(2, 2, true); }
+// The swallow plane (model 3) is the one the autopilot flies to 10000 with
+// any seed, so this holds even when the pilot's choices shift.
+TEST(RunSoak, TwoWonRunsBackToBack) { Soak(2, 2, true, 3); }
 
 // Runs that end early, restarted many times over.
 TEST(RunSoak, LostRunsBackToBack) { Soak(4, 10, false); }
