@@ -14,7 +14,8 @@ namespace {
 
 using namespace kit;
 
-constexpr Vec2 kPanelSize{900, 760};
+// Title bar on top, up to five lines of content, the buttons at the bottom.
+constexpr Vec2 kPanelSize{900, 640};
 
 struct DialogParts {
   GameObject* root;
@@ -31,7 +32,7 @@ DialogParts Dialog(World& w, GameObject* parent, const std::string& name) {
   Box(w, panel, "TitleBar", {0.5f, 1}, {0, -70}, {kPanelSize.x - 8, 132}, kTheme, kPanelRadius);
   GameObject& title = Label(w, panel, "textDialogTitie", "", {0.5f, 1}, {0, -70}, {kPanelSize.x - 80, 110},
                             {kHeadingSize, kWhite, engine::TextAlign::Center, true});
-  GameObject& body = Label(w, panel, "TextDialogContent", "", {0.5f, 0.5f}, {0, 30}, {kPanelSize.x - 120, 400},
+  GameObject& body = Label(w, panel, "TextDialogContent", "", {0.5f, 0.5f}, {0, 20}, {kPanelSize.x - 120, 300},
                            {kBodySize, kTheme, engine::TextAlign::Center});
   return {&root, &title, &body, &panel};
 }

@@ -17,17 +17,81 @@ GameObject& Ui(World& w, GameObject& parent, const std::string& name, Vec2 ancho
 }
 
 struct Look {
-  Color fill, text, edge;
+  Color fill, text, edge, pressed;
 };
 
 Look LookOf(ButtonStyle s) {
   switch (s) {
-    case ButtonStyle::Primary: return {kTheme, kWhite, kThemeDeep};
-    case ButtonStyle::Confirm: return {kGreen, kTextDark, Color::Bytes(102, 160, 42)};
-    case ButtonStyle::Secondary: return {kPaper, kTextDark, kThemeLight};
-    case ButtonStyle::Danger: return {kDanger, kWhite, Color::Bytes(184, 67, 63)};
+    case ButtonStyle::Primary: return {kTheme, kWhite, kThemeDeep, kThemeDeep};
+    case ButtonStyle::Confirm: return {kGreen, kTextDark, kGreenDeep, kGreenDeep};
+    case ButtonStyle::Secondary: return {kWhite, kTextDark, kThemeLight, kPaperShade};
+    case ButtonStyle::Danger: return {kDanger, kWhite, kDangerDeep, kDangerDeep};
   }
-  return {kTheme, kWhite, kThemeDeep};
+  return {kTheme, kWhite, kThemeDeep, kThemeDeep};
+}
+
+// The engine draws a pressed button's fill multiplied by its pressed tint:
+// the tint that turns the fill into the kind's pressed colour.
+Color TintFor(const Look& look) {
+  auto ratio = [](float to, float from) { return from > 0 ? to / from : 1.0f; };
+  return {ratio(look.pressed.r, look.fill.r), ratio(look.pressed.g, look.fill.g), ratio(look.pressed.b, look.fill.b), 1};
+}
+
+constexpr float kButtonShadow = 8;
+constexpr float kPressedShadow = 4;
+
+// The pressed look every kit button shares: while held, the button sinks
+// towards its shadow (it moves down-right by the shadow's shrink, so the
+// shadow stays where it was) and takes its pressed colour (the tint).
+class PressDepth : public engine::Component {
+  ENGINE_COMPONENT(PressDepth)
+  ENGINE_CLONEABLE(PressDepth)
+ public:
+  void Update(float) override { Follow(); }
+
+ private:
+  void Follow() {
+    auto* b = gameObject().GetComponent<engine::Button>();
+    bool down = b && b->pressed() && b->interactable;
+    if (down && !sunk_) Sink();
+    if (!down && sunk_) Lift();
+  }
+  void Sink() {
+    constexpr float d = kButtonShadow - kPressedShadow;
+    engine::Vec3 p = gameObject().localPosition();
+    sunkAt_ = {p.x + d, p.y - d, p.z};
+    gameObject().SetLocalPosition(sunkAt_);
+    if (auto* img = gameObject().GetComponent<engine::Image>()) img->shadowOffset = kPressedShadow;
+    sunk_ = true;
+  }
+  void Lift() {
+    if (!sunk_) return;
+    constexpr float d = kButtonShadow - kPressedShadow;
+    engine::Vec3 p = gameObject().localPosition();
+    // Put it back only if nothing else has moved it meanwhile.
+    if (p.x == sunkAt_.x && p.y == sunkAt_.y) gameObject().SetLocalPosition({p.x - d, p.y + d, p.z});
+    if (auto* img = gameObject().GetComponent<engine::Image>()) img->shadowOffset = kButtonShadow;
+    sunk_ = false;
+  }
+  bool sunk_ = false;
+  engine::Vec3 sunkAt_{};
+};
+
+// The button face shared by Button and IconButton.
+void ButtonFace(GameObject& o, const Look& look, float radius, std::function<void()> onClick,
+                const std::string& shortcutKey) {
+  auto& img = o.AddComponent<engine::Image>();
+  img.color = look.fill;
+  img.cornerRadius = radius;
+  img.shadowOffset = kButtonShadow;
+  img.shadowAlpha = 0.22f;
+  img.outline = 4;
+  img.outlineColor = look.edge;
+  auto& b = o.AddComponent<engine::Button>();
+  b.onClick = std::move(onClick);
+  b.shortcutKey = shortcutKey;
+  b.pressedTint = TintFor(look);
+  o.AddComponent<PressDepth>();
 }
 
 }  // namespace
@@ -103,17 +167,8 @@ GameObject& Button(World& w, GameObject& parent, const std::string& name, Vec2 a
                    const ButtonSpec& button, std::function<void()> onClick) {
   Look look = LookOf(button.style);
   GameObject& o = Ui(w, parent, name, anchor, offset, size);
-  auto& img = o.AddComponent<engine::Image>();
-  img.color = look.fill;
-  img.cornerRadius = kButtonRadius;
-  img.shadowOffset = 8;
-  img.shadowAlpha = 0.22f;
-  img.outline = 4;
-  img.outlineColor = look.edge;
-  auto& b = o.AddComponent<engine::Button>();
-  b.onClick = std::move(onClick);
-  b.shortcutKey = button.shortcutKey;
-  float iconSize = std::min(size.y * 0.6f, 72.0f);
+  ButtonFace(o, look, kButtonRadius, std::move(onClick), button.shortcutKey);
+  float iconSize = std::min(size.y * 0.6f, 64.0f);
   float textLeft = 0;
   if (!button.icon.empty()) {
     GameObject& ic = Icon(w, o, "Icon", button.icon, {0, 0.5f}, {28 + iconSize / 2, 0}, {iconSize, iconSize});
@@ -131,17 +186,8 @@ GameObject& IconButton(World& w, GameObject& parent, const std::string& name, Ve
                        const std::string& shortcutKey) {
   Look look = LookOf(style);
   GameObject& o = Ui(w, parent, name, anchor, offset, {size, size});
-  auto& img = o.AddComponent<engine::Image>();
-  img.color = look.fill;
-  img.cornerRadius = size / 2;
-  img.shadowOffset = 8;
-  img.shadowAlpha = 0.22f;
-  img.outline = 4;
-  img.outlineColor = look.edge;
-  auto& b = o.AddComponent<engine::Button>();
-  b.onClick = std::move(onClick);
-  b.shortcutKey = shortcutKey;
-  GameObject& ic = Icon(w, o, "Icon", icon, {0.5f, 0.5f}, {0, 0}, {size * 0.66f, size * 0.66f});
+  ButtonFace(o, look, size / 2, std::move(onClick), shortcutKey);
+  GameObject& ic = Icon(w, o, "Icon", icon, {0.5f, 0.5f}, {0, 0}, {size * 0.6f, size * 0.6f});
   ic.GetComponent<engine::Image>()->raycastTarget = false;
   return o;
 }
@@ -152,6 +198,7 @@ GameObject& Icon(World& w, GameObject& parent, const std::string& name, const st
   auto& img = o.AddComponent<engine::Image>();
   img.sprite = w.resources().LoadSprite(spritePath);
   img.raycastTarget = false;
+  img.drawWhenEmpty = false;  // a missing picture shows nothing, not a tinted square
   return o;
 }
 

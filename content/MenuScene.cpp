@@ -59,11 +59,11 @@ void RegisterMenuScene(World& world) {
     // The emblem: 900 x 360, its top edge 220 below the canvas top.
     Icon(w, root, "Title", "Images/UI/title", {0.5f, 1}, {0, -220 - 180}, {900, 360});
 
-    Button(w, root, "BtnStart", {0.5f, 0}, {0, 860}, {600, 130},
+    Button(w, root, "BtnStart", {0.5f, 0}, {0, 860}, {600, 120},
            {"开始游戏", ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ctl] {
              if (auto* c = ctl.get()) c->BtnStart();
            });
-    Button(w, root, "BtnAdSetting", {0.5f, 0}, {0, 690}, {600, 130},
+    Button(w, root, "BtnAdSetting", {0.5f, 0}, {0, 690}, {600, 120},
            {"设置", ButtonStyle::Secondary, "Images/UI/Icon/settings"}, [ctl] {
              if (auto* c = ctl.get()) c->BtnAdSetting();
            });

@@ -84,7 +84,9 @@ GameObject& RowBase(World& w, GameObject& parent, const RowSpec& spec) {
   disc.GetComponent<engine::Image>()->raycastTarget = false;
   // The picture comes from the plane (InitFeiJiList); the template has none.
   GameObject& icon = Group(w, row, "Icon", {0, 0.5f}, {iconX, 0}, {spec.iconSize * 0.86f, spec.iconSize * 0.86f});
-  icon.AddComponent<engine::Image>().raycastTarget = false;
+  auto& picture = icon.AddComponent<engine::Image>();
+  picture.raycastTarget = false;
+  picture.drawWhenEmpty = false;  // a missing picture shows nothing
   return row;
 }
 
@@ -163,12 +165,9 @@ void BuildHangar(World& w) {
   Button(w, root, "BtnShengJi", {0.5f, 0}, {0, kSmallRow}, {320, 120},
          {"升级改装", ButtonStyle::Secondary, "Images/UI/Icon/upgrade", ""},
          Call(self, [](game::ReadySceneManager& m) { m.BtnShengJi(); }));
-  GameObject& del = Button(w, root, "BtnDelete", {0.5f, 0}, {340, kSmallRow}, {320, 120},
-                           {"删除飞机", ButtonStyle::Danger, "", ""},
-                           Call(self, [](game::ReadySceneManager& m) { m.BtnDelete(); }));
-  // The font has no bold face, and emboldening fills in the dense strokes of 删.
-  del.FindChild("Text")->GetComponent<engine::Text>()->bold = false;
-  Button(w, root, "BtnStart", {0.5f, 0}, {0, 100}, {1000, 128},
+  Button(w, root, "BtnDelete", {0.5f, 0}, {340, kSmallRow}, {320, 120}, {"删除飞机", ButtonStyle::Danger, "", ""},
+         Call(self, [](game::ReadySceneManager& m) { m.BtnDelete(); }));
+  Button(w, root, "BtnStart", {0.5f, 0}, {0, 100}, {1000, 120},
          {"开始飞行", ButtonStyle::Primary, "Images/UI/Icon/play", "Return"},
          Call(self, [](game::ReadySceneManager& m) { m.BtnStart(); }));
 }

@@ -78,6 +78,7 @@ void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
   GameObject& icon = Group(w, card, "Icon", {0, 1}, {180, -180}, {236, 236});
   auto& img = icon.AddComponent<engine::Image>();
   img.raycastTarget = false;
+  img.drawWhenEmpty = false;  // a missing picture shows nothing
   mgr.Icon = icon.GetRef<engine::Image>();
 
   mgr.textName = TextRef(Label(w, card, "textName", "", {0, 1}, {350 + 210, -90}, {420, 90},
@@ -167,7 +168,7 @@ void BuildUpgrades(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) 
     mgr.*r.preview = TextRef(Label(w, line, r.previewName, "", {0, 0.5f}, {300 + 150, -28}, {300, 44},
                                    Style(kCaptionSize, kTheme, TextAlign::Left, true)));
     std::string code = r.code;
-    GameObject& btn = Button(w, line, std::string("BtnShengJi") + r.code, {1, 0.5f}, {-16 - 150, 0}, {300, 96},
+    GameObject& btn = Button(w, line, std::string("BtnShengJi") + r.code, {1, 0.5f}, {-16 - 150, 0}, {300, 88},
                              {"600星星", ButtonStyle::Primary, "Images/UI/Icon/star", ""}, [self, code] {
                                if (Mgr* m = self.get()) m->BtnShengJi(code);
                              });
@@ -209,10 +210,8 @@ void BuildUpgradeScene(World& w) {
   BuildTopBar(w, root, mgr, self);
   BuildUpgrades(w, root, mgr, self);
   BuildColors(w, root, mgr, self);
-  GameObject& del = Button(w, root, "BtnDelete", {0.5f, 0}, {0, 105}, {560, 110},
-                           {"删除飞机", ButtonStyle::Danger, "", ""}, Call(self, &Mgr::BtnDelete));
-  // The font has no bold face, and emboldening fills in the dense strokes of 删.
-  del.FindChild("Text")->GetComponent<engine::Text>()->bold = false;
+  Button(w, root, "BtnDelete", {0.5f, 0}, {0, 105}, {560, 120}, {"删除飞机", ButtonStyle::Danger, "", ""},
+         Call(self, &Mgr::BtnDelete));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the hangar and upgrade screenshots in docs/screenshots/ with the
+# Makes the hangar, yes/no dialog and upgrade screenshots in docs/screenshots/ with the
 # headless game. Run from the repository root: docs/screenshots/scripts/hangar-shots.sh BUILD_DIR
 set -eu
 build=${1:?usage: hangar-shots.sh BUILD_DIR}
@@ -13,5 +13,6 @@ shoot() {  # preset script
 shoot empty hangar-empty
 shoot five hangar-five
 shoot five new-plane
+shoot five confirm-delete
 shoot one upgrade-before
 shoot one upgrade-after

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of the menu, the settings scene, the demonstration video and
-# the tamper message, taken headlessly:
+# Screenshots of the menu, the settings scene, the message dialog, the
+# demonstration video and the tamper message, taken headlessly:
 #   docs/screenshots/scripts/menu_ads.sh [BUILD_DIR]   (default: build)
 # They land in docs/screenshots/.
 set -euo pipefail
@@ -18,5 +18,5 @@ wallet="$work/data/tAdLiBaoSettingFeiJiFor668.tq"
 sed -i -E 's/"key":"(.)/"key":"\1x/' "$wallet"
 "$exe" --headless --seed 3 --data-dir "$work/data" --scene AdSettingScene --script "$here/tamper.script"
 
-cp menu.png settings.png settings-ads-ready.png ad-video.png tamper.png "$out/"
+cp menu.png settings.png tip-dialog.png settings-ads-ready.png ad-video.png tamper.png "$out/"
 echo "screenshots written to $out"
