@@ -124,7 +124,7 @@ void BuildScene(World& w) {
   cam.SetLocalPosition({0, 0, -10});
   auto& camera = cam.AddComponent<engine::Camera>();
   camera.orthographicSize = 12;
-  camera.backgroundColor = Color::Bytes(156, 203, 106);
+  camera.backgroundColor = Color::Bytes(140, 203, 242);  // sky top: the letterbox bars
 
   BuildGround(w);
 

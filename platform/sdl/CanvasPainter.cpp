@@ -68,12 +68,11 @@ void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
   box_ = box;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // The letterbox bars take the scene's background colour too, never black.
   SDL_Color bg = ToSdl(list.clearColor);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
   SDL_Rect canvas{box.x, box.y, box.w, box.h};
-  SDL_RenderFillRect(renderer_, &canvas);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   clip_ = {0, 0, 0, 0};
   for (const engine::DrawItem& item : list.items) {

@@ -111,7 +111,7 @@ TEST_P(WindowE2E, ClickChangesLabelAndTheFrameShowsIt) {
   SDL_GetWindowSize(window->window(), &winW, &winH);
   platform.reset();
 
-  // What the X server shows in the window: bars black and even, the red square
+  // What the X server shows in the window: bars even and never black, the red square
   // and the label's new text where the letterbox puts them.
   PngProbe shown(windowShot);
   ASSERT_TRUE(shown.ok()) << windowShot;
@@ -119,9 +119,9 @@ TEST_P(WindowE2E, ClickChangesLabelAndTheFrameShowsIt) {
   EXPECT_EQ(shown.height(), winH);
   EXPECT_TRUE(Near(shown.AtCanvas(kRedSquare.center().x, kRedSquare.center().y), {255, 0, 0}, 8));
   EXPECT_GT(shown.CountDiffering(kLabelRect, {26, 26, 77}, 40), 50) << "no text pixels in the label";
-  if (winW * 16 > winH * 9 + 16) {  // landscape: bars left and right
-    EXPECT_TRUE(Near(shown.At(1, winH / 2), {0, 0, 0}, 0));
-    EXPECT_TRUE(Near(shown.At(winW - 2, winH / 2), {0, 0, 0}, 0));
+  if (winW * 16 > winH * 9 + 16) {  // landscape: bars left and right, in the scene's background colour
+    EXPECT_TRUE(Near(shown.At(1, winH / 2), {31, 51, 71}, 2));  // no camera: the engine's dark blue
+    EXPECT_TRUE(Near(shown.At(winW - 2, winH / 2), {31, 51, 71}, 2));
   }
 
   // The platform's screenshot: the canvas at 1080 x 1920.
