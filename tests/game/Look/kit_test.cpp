@@ -1,0 +1,89 @@
+// The house look's builders: every kind of button shares one pressed look
+// (its pressed colour, sunk towards its shadow while held, restored on
+// release), and a picture without its sprite draws nothing.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "content/Kit.h"
+#include "engine/DrawList.h"
+#include "engine/Ui.h"
+#include "engine/World.h"
+#include "tests/engine/Pointer.h"
+
+namespace content::kit {
+namespace {
+
+struct PressCase {
+  const char* what;
+  ButtonStyle style;
+  Color fill, pressed;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.what; }
+
+const engine::DrawRect& FaceOf(const engine::DrawList& list) {
+  for (const engine::DrawItem& item : list.items)
+    if (const auto* r = std::get_if<engine::DrawRect>(&item.what)) return *r;
+  throw std::runtime_error("no button face drawn");
+}
+
+void ExpectColour(Color got, Color want) {
+  EXPECT_NEAR(got.r, want.r, 0.003f);
+  EXPECT_NEAR(got.g, want.g, 0.003f);
+  EXPECT_NEAR(got.b, want.b, 0.003f);
+}
+
+class PressLook : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(PressLook, SinksInItsPressedColourWhileHeldAndComesBack) {
+  World world;
+  GameObject& root = Canvas(world, "Root");
+  int clicks = 0;
+  Button(world, root, "BtnOk", {0.5f, 0.5f}, {0, 0}, {400, 120}, {"好的", GetParam().style}, [&clicks] { ++clicks; });
+  world.Frame(1.0f / 60);
+  engine::DrawList list;
+  world.BuildDrawList(list);
+  const engine::DrawRect up = FaceOf(list);
+  ExpectColour(up.color, GetParam().fill);
+
+  engine_test::Press(world, {540, 960});
+  world.Frame(1.0f / 60);
+  world.BuildDrawList(list);
+  const engine::DrawRect down = FaceOf(list);
+  ExpectColour(down.color, GetParam().pressed);
+  EXPECT_GT(down.rect.x, up.rect.x) << "moves right, towards its shadow";
+  EXPECT_LT(down.rect.y, up.rect.y) << "and down";
+  EXPECT_LT(down.shadowOffset, up.shadowOffset);
+  // The shadow itself stays where it was: the button sinks onto it.
+  EXPECT_FLOAT_EQ(down.rect.x + down.shadowOffset, up.rect.x + up.shadowOffset);
+
+  engine_test::Release(world, {540, 960});
+  world.Frame(1.0f / 60);
+  world.BuildDrawList(list);
+  const engine::DrawRect again = FaceOf(list);
+  EXPECT_EQ(again.rect, up.rect);
+  EXPECT_EQ(again.shadowOffset, up.shadowOffset);
+  ExpectColour(again.color, GetParam().fill);
+  EXPECT_EQ(clicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PressLook,
+                         ::testing::Values(PressCase{"primary", ButtonStyle::Primary, kTheme, kThemeDeep},
+                                           PressCase{"confirm", ButtonStyle::Confirm, kGreen, kGreenDeep},
+                                           PressCase{"secondary", ButtonStyle::Secondary, kWhite, kPaperShade},
+                                           PressCase{"danger", ButtonStyle::Danger, kDanger, kDangerDeep}));
+
+TEST(KitIcon, APictureWithoutItsSpriteDrawsNothing) {
+  World world;
+  GameObject& root = Canvas(world, "Root");
+  Icon(world, root, "icon", "Images/Obj/NoSuchPlane/none", {0.5f, 0.5f}, {0, 0}, {180, 180});
+  Box(world, root, "Chip", {0.5f, 0.5f}, {0, 300}, {200, 80}, kPaperShade, kChipRadius);
+  engine::DrawList list;
+  world.BuildDrawList(list);
+  ASSERT_EQ(list.items.size(), 1u) << "only the chip";
+  EXPECT_EQ(std::get<engine::DrawRect>(list.items[0].what).color, kPaperShade);
+}
+
+}  // namespace
+}  // namespace content::kit
