@@ -85,6 +85,7 @@ void ButtonFace(GameObject& o, const Look& look, float radius, std::function<voi
   img.cornerRadius = radius;
   img.shadowOffset = kButtonShadow;
   img.shadowAlpha = 0.22f;
+  img.shadowColor = kTextDark;
   img.outline = 4;
   img.outlineColor = look.edge;
   auto& b = o.AddComponent<engine::Button>();
@@ -131,6 +132,7 @@ GameObject& Panel(World& w, GameObject& parent, const std::string& name, Vec2 an
   img.cornerRadius = kPanelRadius;
   img.shadowOffset = 10;
   img.shadowAlpha = 0.22f;
+  img.shadowColor = kTextDark;
   img.outline = 4;
   img.outlineColor = {kThemeLight.r, kThemeLight.g, kThemeLight.b, 0.6f};
   return o;
@@ -145,6 +147,7 @@ GameObject& Box(World& w, GameObject& parent, const std::string& name, Vec2 anch
   if (shadow) {
     img.shadowOffset = 8;
     img.shadowAlpha = 0.22f;
+    img.shadowColor = kTextDark;
   }
   return o;
 }

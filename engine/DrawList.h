@@ -28,6 +28,7 @@ struct DrawRect {
   float radius = 0;        // corner radius in canvas pixels
   float shadowOffset = 0;  // a translucent dark copy this far down-right; 0 for none
   float shadowAlpha = 0;
+  Color shadowColor{0, 0, 0, 1};  // its alpha is shadowAlpha
   float outline = 0;       // outline width, 0 for none
   Color outlineColor{0, 0, 0, 0};
 };

@@ -25,6 +25,7 @@ class Image : public Component {
   float cornerRadius = 0;      // for the rectangle form
   float shadowOffset = 0;      // canvas pixels; 0 for no shadow
   float shadowAlpha = 0.25f;
+  Color shadowColor{0, 0, 0, 1};  // its alpha is shadowAlpha
   float outline = 0;
   Color outlineColor{0, 0, 0, 0};
   bool raycastTarget = true;

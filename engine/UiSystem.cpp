@@ -172,7 +172,7 @@ void UiSystem::Draw(DrawList& out) const {
       if (img->sprite) {
         push(DrawSprite{img->sprite, r, o->rect()->pivot, o->rotation(), c, img->preserveAspect});
       } else if (img->drawWhenEmpty && (c.a > 0 || img->outline > 0)) {
-        push(DrawRect{r, c, img->cornerRadius, img->shadowOffset, img->shadowAlpha, img->outline, img->outlineColor});
+        push(DrawRect{r, c, img->cornerRadius, img->shadowOffset, img->shadowAlpha, img->shadowColor, img->outline, img->outlineColor});
       }
     }
     if (auto* t = o->GetComponent<Text>(); t && t->enabled && !t->text.empty()) {

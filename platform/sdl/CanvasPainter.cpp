@@ -133,7 +133,7 @@ void CanvasPainter::DrawOne(const engine::DrawRect& d) {
   geometry_.Clear();
   if (d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0) {
     float off = d.shadowOffset * scale;
-    SDL_Color shadow{0, 0, 0, Byte(d.shadowAlpha * d.color.a)};
+    SDL_Color shadow{Byte(d.shadowColor.r), Byte(d.shadowColor.g), Byte(d.shadowColor.b), Byte(d.shadowAlpha * d.color.a)};
     AddRoundedRect(geometry_, {f.x + off, f.y + off, f.w, f.h}, radius, shadow);
   }
   if (d.color.a > 0) AddRoundedRect(geometry_, f, radius, ToSdl(d.color));

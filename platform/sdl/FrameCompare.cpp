@@ -14,7 +14,7 @@ bool Same(const DrawSprite& a, const DrawSprite& b) {
 
 bool Same(const DrawRect& a, const DrawRect& b) {
   return a.rect == b.rect && a.color == b.color && a.radius == b.radius && a.shadowOffset == b.shadowOffset &&
-         a.shadowAlpha == b.shadowAlpha && a.outline == b.outline && a.outlineColor == b.outlineColor;
+         a.shadowAlpha == b.shadowAlpha && a.shadowColor == b.shadowColor && a.outline == b.outline && a.outlineColor == b.outlineColor;
 }
 
 bool Same(const DrawText& a, const DrawText& b) {
