@@ -68,22 +68,22 @@ void StatCell(World& w, GameObject& parent, const std::string& name, const std::
 // A list row: background (image, the selection colour) and button on the row
 // itself, the plane's picture on a soft disc, the name top left; `stats` are
 // the statistic cells laid out in two columns under or beside the name.
-struct RowSpec {
+struct RowShape {
   Vec2 size;
   float iconSize;
 };
 
-GameObject& RowBase(World& w, GameObject& parent, const RowSpec& spec) {
-  GameObject& row = Box(w, parent, "item", {0.5f, 1}, {0, -spec.size.y / 2}, spec.size, game::GameConfig::CBlueBlackTran,
+GameObject& RowBase(World& w, GameObject& parent, const RowShape& shape) {
+  GameObject& row = Box(w, parent, "item", {0.5f, 1}, {0, -shape.size.y / 2}, shape.size, game::GameConfig::CBlueBlackTran,
                         kRowRadius, true);
   auto& b = row.AddComponent<engine::Button>();
   b.pressedTint = {0.85f, 0.85f, 0.85f, 1};
-  float iconX = 24 + spec.iconSize / 2;
-  GameObject& disc = Box(w, row, "IconBg", {0, 0.5f}, {iconX, 0}, {spec.iconSize, spec.iconSize},
-                         {1, 1, 1, 0.18f}, spec.iconSize / 2);
+  float iconX = 24 + shape.iconSize / 2;
+  GameObject& disc = Box(w, row, "IconBg", {0, 0.5f}, {iconX, 0}, {shape.iconSize, shape.iconSize},
+                         {1, 1, 1, 0.18f}, shape.iconSize / 2);
   disc.GetComponent<engine::Image>()->raycastTarget = false;
   // The picture comes from the plane (InitFeiJiList); the template has none.
-  GameObject& icon = Group(w, row, "Icon", {0, 0.5f}, {iconX, 0}, {spec.iconSize * 0.86f, spec.iconSize * 0.86f});
+  GameObject& icon = Group(w, row, "Icon", {0, 0.5f}, {iconX, 0}, {shape.iconSize * 0.86f, shape.iconSize * 0.86f});
   auto& picture = icon.AddComponent<engine::Image>();
   picture.raycastTarget = false;
   picture.drawWhenEmpty = false;  // a missing picture shows nothing
@@ -125,8 +125,8 @@ void BuildHangar(World& w) {
   GameObject& content = ScrollList(w, root, "FeiJiList", {0.5f, 0}, {0, (kListTop + kListBottom) / 2},
                                    {kRowWidth + 40, kListTop - kListBottom}, 16);
   content.parent()->AddComponent<KeyScroll>();
-  RowSpec spec{{kRowWidth, 300}, 176};
-  GameObject& row = RowBase(w, content, spec);
+  RowShape shape{{kRowWidth, 300}, 176};
+  GameObject& row = RowBase(w, content, shape);
   Label(w, row, "TextName", "", {0, 1}, {236 + 210, -54}, {420, 64},
         {kButtonSize, kWhite, TextAlign::Left, true, false, false});
   GameObject& total = Group(w, row, "LeiJiLiCheng", {1, 1}, {-200, -54}, {360, 64});
@@ -196,8 +196,8 @@ GameObject& BuildNewPlanePanel(World& w, GameObject* parent) {
   auto& layout = list.AddComponent<engine::VerticalLayout>();
   layout.spacing = 20;
 
-  RowSpec spec{{kRowW, 236}, 188};
-  GameObject& row = RowBase(w, list, spec);
+  RowShape shape{{kRowW, 236}, 188};
+  GameObject& row = RowBase(w, list, shape);
   constexpr float kLeft = 236, kCell = 330;
   Label(w, row, "TextName", "", {0, 1}, {kLeft + 160, -52}, {320, 64},
         {kButtonSize, kWhite, TextAlign::Left, true, false, false});
