@@ -85,10 +85,10 @@ class ShowcaseFlyer : public engine::Component {
 };
 
 ButtonSpec Caption(const std::string& caption, ButtonStyle style = ButtonStyle::Primary) {
-  ButtonSpec spec;
-  spec.caption = caption;
-  spec.style = style;
-  return spec;
+  ButtonSpec button;
+  button.caption = caption;
+  button.style = style;
+  return button;
 }
 
 LabelStyle Sized(float size, bool bold = false) {
