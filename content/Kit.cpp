@@ -178,9 +178,8 @@ GameObject& Button(World& w, GameObject& parent, const std::string& name, Vec2 a
     ic.GetComponent<engine::Image>()->raycastTarget = false;
     textLeft = 28 + iconSize;
   }
-  GameObject& label = Label(w, o, "Text", button.caption, {0.5f, 0.5f}, {textLeft / 2, 0}, {size.x - textLeft - 24, size.y},
-                            {button.fontSize, look.text, engine::TextAlign::Center, true, false, false});
-  (void)label;
+  Label(w, o, "Text", button.caption, {0.5f, 0.5f}, {textLeft / 2, 0}, {size.x - textLeft - 24, size.y},
+        {button.fontSize, look.text, engine::TextAlign::Center, true, false, false});
   return o;
 }
 
