@@ -67,7 +67,7 @@ Faller MakeFaller(const engine::GameObject& o, const ChangJingManager& cj) {
 // Squared closest distance between two points moving straight from a0 to a1
 // and from b0 to b1 over the same time; `far` (squared) when they stay
 // obviously further apart than that.
-float ClosestApproach2(engine::Vec2 a0, engine::Vec2 a1, engine::Vec2 b0, engine::Vec2 b1, float far2) {
+inline __attribute__((always_inline)) float ClosestApproach2(engine::Vec2 a0, engine::Vec2 a1, engine::Vec2 b0, engine::Vec2 b1, float far2) {
   engine::Vec2 d0 = b0 - a0, d1 = b1 - a1;
   float e0 = d0.x * d0.x + d0.y * d0.y, e1 = d1.x * d1.x + d1.y * d1.y;
   if (e0 > 4 * far2 && e1 > 4 * far2) return far2;  // a step is far shorter than that
@@ -241,7 +241,29 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
                 std::max(a.y, b.y) + kNearMiss};
   }
   std::vector<engine::Vec2> path(kSteps + 1);
-  std::vector<uint8_t> near(ne + nb + ns);
+  // Per manoeuvre: the objects whose box its own box meets, in list order.
+  std::vector<uint16_t> nearEnemies, nearBolts, nearStars;
+  nearEnemies.reserve(ne), nearBolts.reserve(nb), nearStars.reserve(ns);
+
+  // After the horizon, what does not depend on the manoeuvre: where each
+  // lightning is at each later moment, the nearest point inside the bounds
+  // and how far the wind has carried the plane by then.
+  struct Later {
+    float tau, drift, outside;
+    engine::Vec2 at, inside;
+  };
+  std::vector<std::vector<Later>> later(nb);
+  for (size_t i = 0; i < nb; ++i) {
+    const Faller& b = bolts[i];
+    if (b.life <= kHorizon) continue;
+    for (float tau = kHorizon; tau < b.life; tau += 0.2f) {
+      engine::Vec2 at = b.At(tau);
+      engine::Vec2 inside{std::clamp(at.x, kMinX, kMaxX), std::clamp(at.y, kMinY, kMaxY)};
+      float outside = (at - inside).Length();
+      if (outside >= kPickupReach) break;
+      later[i].push_back({tau, windDrift(kHorizon, tau), outside, at, inside});
+    }
+  }
 
   auto score = [&](const Plan& plan) {
     engine::Vec2 q = p;
@@ -262,8 +284,17 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
       path[k] = n;
       mine = {std::min(mine.x0, n.x), std::max(mine.x1, n.x), std::min(mine.y0, n.y), std::max(mine.y1, n.y)};
     }
-    for (size_t i = 0; i < near.size(); ++i)
-      near[i] = boxes[i].x0 <= mine.x1 && boxes[i].x1 >= mine.x0 && boxes[i].y0 <= mine.y1 && boxes[i].y1 >= mine.y0;
+    auto meets = [&](size_t i) {
+      return boxes[i].x0 <= mine.x1 && boxes[i].x1 >= mine.x0 && boxes[i].y0 <= mine.y1 && boxes[i].y1 >= mine.y0;
+    };
+    nearEnemies.clear(), nearBolts.clear(), nearStars.clear();
+    for (size_t i = 0; i < ne; ++i)
+      if (meets(i)) nearEnemies.push_back(static_cast<uint16_t>(i));
+    for (size_t i = 0; i < nb; ++i)
+      if (meets(ne + i)) nearBolts.push_back(static_cast<uint16_t>(i));
+    if (starsWelcome)
+      for (size_t i = 0; i < ns; ++i)
+        if (meets(ne + nb + i)) nearStars.push_back(static_cast<uint16_t>(i));
     for (int k = 1; k <= kSteps; ++k) {
       float t0 = (k - 1) * kStep;
       int mv = t0 < plan.t1 ? plan.a : t0 < plan.t1 + plan.t2 ? plan.b : 0;
@@ -271,8 +302,8 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
       q = path[k];
       if (mv != 0) steered += kStep;
       e -= drain * kStep + (mv != 0 ? steerCost * kStep : 0);
-      for (size_t i = 0; i < nb; ++i) {
-        if (!near[ne + i] || gotBolt >> i & 1 || t0 >= bolts[i].life) continue;
+      for (size_t i : nearBolts) {
+        if (gotBolt >> i & 1 || t0 >= bolts[i].life) continue;
         const engine::Vec2* tr = trackOf(ne + i);
         if (ClosestApproach2(q0, q, tr[k - 1], tr[k], kNearMiss * kNearMiss) < kPickupReach * kPickupReach) {
           gotBolt |= 1u << i;
@@ -282,16 +313,16 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
         }
       }
       if (starsWelcome)
-        for (size_t i = 0; i < ns; ++i) {
-          if (!near[ne + nb + i] || gotStar >> i & 1 || t0 >= stars[i].life) continue;
+        for (size_t i : nearStars) {
+          if (gotStar >> i & 1 || t0 >= stars[i].life) continue;
           const engine::Vec2* tr = trackOf(ne + nb + i);
           if (ClosestApproach2(q0, q, tr[k - 1], tr[k], kNearMiss * kNearMiss) < kPickupReach * kPickupReach) {
             gotStar |= 1u << i;
             sc += 1.5f;
           }
         }
-      for (size_t i = 0; i < ne; ++i) {
-        if (!near[i] || t0 >= enemies[i].life) continue;
+      for (size_t i : nearEnemies) {
+        if (t0 >= enemies[i].life) continue;
         const engine::Vec2* tr = trackOf(i);
         float d2 = ClosestApproach2(q0, q, tr[k - 1], tr[k], kNearMiss * kNearMiss);
         if (d2 >= kNearMiss * kNearMiss) continue;
@@ -312,8 +343,8 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
         break;
       }
     }
-    for (Faller& f : enemies)
-      if (f.life < 0) f.life = -(f.life + 1);
+    for (size_t i : nearEnemies)
+      if (enemies[i].life < 0) enemies[i].life = -(enemies[i].life + 1);
     if (dead) return sc;
     sc -= steered * steerCost;
     if (closest < kNearMiss) sc -= (kNearMiss - closest) * 15;
@@ -327,13 +358,11 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
       const Faller& b = bolts[i];
       if (b.life <= kHorizon) continue;
       float best = -1, shortfall = 1e9f;
-      for (float tau = kHorizon; tau < b.life; tau += 0.2f) {
-        engine::Vec2 from{std::clamp(q.x + windDrift(kHorizon, tau), kMinX, kMaxX), q.y};
+      for (const Later& l : later[i]) {
+        const float tau = l.tau, outside = l.outside;
+        const engine::Vec2 inside = l.inside;
+        engine::Vec2 from{std::clamp(q.x + l.drift, kMinX, kMaxX), q.y};
         // the plane stays inside its bounds: it touches a lightning from the nearest point it can be at
-        engine::Vec2 at = b.At(tau);
-        engine::Vec2 inside{std::clamp(at.x, kMinX, kMaxX), std::clamp(at.y, kMinY, kMaxY)};
-        float outside = (at - inside).Length();
-        if (outside >= kPickupReach) break;
         float shortBy = std::max(0.0f, (inside - from).Length() - (kPickupReach - outside)) - 0.9f * s * (tau - kHorizon);
         // energy left when it is taken, with steering all the way
         float arrive = e - (drain + steerCost) * (tau - kHorizon);
@@ -342,7 +371,7 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
         if (shortBy <= 0 && best < 0) {
           best = tau;
           float gain = std::min(kBolt, cap - arrive);
-          sc += 0.8f * gain - (supplyPending ? 5.0f : 2.0f) * (best - kHorizon) - 1.0f * (b.At(best) - q).Length();
+          sc += 0.8f * gain - (supplyPending ? 5.0f : 2.0f) * (best - kHorizon) - 1.0f * (l.at - q).Length();
         }
       }
       // The lightning that keeps the run going: the more room to spare, the
