@@ -5,6 +5,7 @@
 
 #include "engine/RectTransform.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Ui.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -117,6 +118,12 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   if (auto* r = dynamic_cast<RectTransform*>(c.get())) rect_ = r;
   if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && !sprite_) sprite_ = s;
+  auto first = [&c](auto*& slot) {
+    using T = std::remove_pointer_t<std::remove_reference_t<decltype(slot)>>;
+    if (!slot) slot = dynamic_cast<T*>(c.get());
+  };
+  first(ui_.image), first(ui_.text), first(ui_.button), first(ui_.slider);
+  first(ui_.layout), first(ui_.scroll), first(ui_.joystick);
   components_.push_back(std::move(c));
   world_->OnAttached(*this, ref);
 }

@@ -15,6 +15,13 @@ namespace engine {
 
 class RectTransform;
 class SpriteRenderer;
+class Image;
+class Text;
+class Button;
+class Slider;
+class VerticalLayout;
+class ScrollView;
+class Joystick;
 
 class GameObject {
  public:
@@ -98,6 +105,18 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   RectTransform* rect() const { return rect_; }
+  // The first component of each UI kind (what GetComponent would return), for
+  // the UI system's layout, drawing and hit tests without a lookup per frame.
+  struct UiParts {
+    Image* image = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+    Slider* slider = nullptr;
+    VerticalLayout* layout = nullptr;
+    ScrollView* scroll = nullptr;
+    Joystick* joystick = nullptr;
+  };
+  const UiParts& ui() const { return ui_; }
   bool dontDestroyOnLoad = false;
 
  private:
@@ -117,6 +136,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   RectTransform* rect_ = nullptr;
   SpriteRenderer* sprite_ = nullptr;  // the first one, for drawing without a lookup
+  UiParts ui_;
   uint64_t order_ = 0;  // creation order, for stable drawing
 };
 

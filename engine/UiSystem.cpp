@@ -14,8 +14,8 @@ namespace {
 constexpr float kDragThreshold = 24;  // canvas pixels before a press becomes a drag
 
 bool TakesPointer(const GameObject& o) {
-  if (auto* img = o.GetComponent<Image>(); img && img->enabled && img->raycastTarget) return true;
-  return o.GetComponent<Button>() || o.GetComponent<Joystick>() || o.GetComponent<ScrollView>();
+  if (auto* img = o.ui().image; img && img->enabled && img->raycastTarget) return true;
+  return o.ui().button || o.ui().joystick || o.ui().scroll;
 }
 }  // namespace
 
@@ -36,17 +36,17 @@ void UiSystem::Layout() {
   Collect(objs);
   // Children first, so a list knows its rows' sizes before its scroll view uses it.
   for (auto it = objs.rbegin(); it != objs.rend(); ++it)
-    if (auto* l = (*it)->GetComponent<VerticalLayout>()) l->Arrange();
+    if (auto* l = (*it)->ui().layout) l->Arrange();
   for (GameObject* o : objs) {
-    if (auto* s = o->GetComponent<ScrollView>()) s->Apply();
-    if (auto* s = o->GetComponent<Slider>()) s->Apply();
+    if (auto* s = o->ui().scroll) s->Apply();
+    if (auto* s = o->ui().slider) s->Apply();
   }
 }
 
 std::optional<Rect> UiSystem::ClipFor(const GameObject& obj) const {
   std::optional<Rect> clip;
   for (GameObject* p = obj.parent(); p; p = p->parent()) {
-    if (p->GetComponent<ScrollView>() && p->rect()) {
+    if (p->ui().scroll && p->rect()) {
       Rect r = p->rect()->canvasRect();
       clip = clip ? clip->Intersect(r) : r;
     }
@@ -80,17 +80,17 @@ void UiSystem::HandlePointer(const PointerEvent& e) {
       bool handled = false;
       for (GameObject* o = hit; o; o = o->parent()) {
         if (!handled) {
-          if (auto* j = o->GetComponent<Joystick>(); j && j->enabled) {
+          if (auto* j = o->ui().joystick; j && j->enabled) {
             joystick_ = o->ref();
             j->PointerAt(e.position);
             handled = true;
-          } else if (auto* b = o->GetComponent<Button>(); b && b->enabled && b->interactable) {
+          } else if (auto* b = o->ui().button; b && b->enabled && b->interactable) {
             pressedButton_ = o->ref();
             b->pressed_ = true;
             handled = true;
           }
         }
-        if (auto* s = o->GetComponent<ScrollView>(); s && !dragScroll_ && !joystick_) {
+        if (auto* s = o->ui().scroll; s && !dragScroll_ && !joystick_) {
           dragScroll_ = o->ref();
           dragStartOffset_ = s->scrollOffset();
         }
@@ -99,26 +99,26 @@ void UiSystem::HandlePointer(const PointerEvent& e) {
     }
     case T::Move: {
       if (GameObject* j = joystick_.get()) {
-        j->GetComponent<Joystick>()->PointerAt(e.position);
+        j->ui().joystick->PointerAt(e.position);
         break;
       }
       GameObject* s = dragScroll_.get();
       if (s && (dragging_ || std::abs(e.position.y - downAt_.y) > kDragThreshold)) {
         dragging_ = true;
-        if (GameObject* b = pressedButton_.get()) b->GetComponent<Button>()->pressed_ = false;
+        if (GameObject* b = pressedButton_.get()) b->ui().button->pressed_ = false;
         pressedButton_ = {};
-        s->GetComponent<ScrollView>()->ScrollTo(dragStartOffset_ + (e.position.y - downAt_.y));
+        s->ui().scroll->ScrollTo(dragStartOffset_ + (e.position.y - downAt_.y));
       }
       break;
     }
     case T::Up: {
-      if (GameObject* j = joystick_.get()) j->GetComponent<Joystick>()->Release();
+      if (GameObject* j = joystick_.get()) j->ui().joystick->Release();
       joystick_ = {};
       GameObject* b = pressedButton_.get();
       pressedButton_ = {};
       dragScroll_ = {};
       if (!b) break;
-      auto* btn = b->GetComponent<Button>();
+      auto* btn = b->ui().button;
       btn->pressed_ = false;
       if (dragging_ || !b->activeInHierarchy() || b->destroyed()) break;
       // Released inside, and nothing has come over the button since the press.
@@ -130,7 +130,7 @@ void UiSystem::HandlePointer(const PointerEvent& e) {
     }
     case T::Wheel: {
       for (GameObject* o = HitTest(e.position); o; o = o->parent())
-        if (auto* s = o->GetComponent<ScrollView>()) {
+        if (auto* s = o->ui().scroll) {
           s->ScrollBy(e.wheel * 120);
           break;
         }
@@ -144,7 +144,7 @@ void UiSystem::HandleKey(const KeyEvent& e) {
   std::vector<GameObject*> objs;
   Collect(objs);
   for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
-    auto* b = (*it)->GetComponent<Button>();
+    auto* b = (*it)->ui().button;
     if (b && b->enabled && b->interactable && b->shortcutKey == e.name) {
       b->Click();
       return;
@@ -163,9 +163,9 @@ void UiSystem::Draw(DrawList& out) const {
       DrawItem item{what, clip.has_value(), clip.value_or(Rect{})};
       out.items.push_back(std::move(item));
     };
-    if (auto* img = o->GetComponent<Image>(); img && img->enabled) {
+    if (auto* img = o->ui().image; img && img->enabled) {
       Color c = img->color;
-      if (auto* b = o->GetComponent<Button>()) {
+      if (auto* b = o->ui().button) {
         if (b->pressed()) c = c * b->pressedTint;
         if (!b->interactable) c.a *= 0.5f;
       }
@@ -175,7 +175,7 @@ void UiSystem::Draw(DrawList& out) const {
         push(DrawRect{r, c, img->cornerRadius, img->shadowOffset, img->shadowAlpha, img->shadowColor, img->outline, img->outlineColor});
       }
     }
-    if (auto* t = o->GetComponent<Text>(); t && t->enabled && !t->text.empty()) {
+    if (auto* t = o->ui().text; t && t->enabled && !t->text.empty()) {
       push(DrawText{t->displayText(), r, t->fontSize, t->color, t->alignment, t->wrap, t->bold, t->shadowOffset,
                     t->shadowColor});
     }
