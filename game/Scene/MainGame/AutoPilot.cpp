@@ -373,6 +373,9 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
           float gain = std::min(kBolt, cap - arrive);
           sc += 0.8f * gain - (supplyPending ? 5.0f : 2.0f) * (best - kHorizon) - 1.0f * (l.at - q).Length();
         }
+        // Nothing later can change the score any more: the shortfall counts
+        // only while a lightning is needed, and then only down to -8.
+        if (best >= 0 && (!supplyPending || shortfall <= -8.0f)) break;
       }
       // The lightning that keeps the run going: the more room to spare, the
       // better, since enemies and the wind may yet get in the way.
