@@ -108,8 +108,9 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
   }
   int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
   const engine::Sprite& sp = *s.sprite;
-  std::string file = !sp.file.empty() ? sp.file
-                                      : assetsRoot_ + "/" + sp.path + (sp.frame ? "." + std::to_string(sp.frame) : "") + ".svg";
+  std::string looked;  // only built for a sprite with no file of its own
+  if (sp.file.empty()) looked = assetsRoot_ + "/" + sp.path + (sp.frame ? "." + std::to_string(sp.frame) : "") + ".svg";
+  const std::string& file = sp.file.empty() ? looked : sp.file;
   SDL_Texture* tex = sprites_.Get(file, w, h);
   if (!tex) return;
   SDL_Color c = ToSdl(s.color);

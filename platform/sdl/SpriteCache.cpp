@@ -45,8 +45,7 @@ const std::string* SpriteCache::Source(const std::string& file) {
 }
 
 SDL_Texture* SpriteCache::Rasterise(const std::string& file, int w, int h) {
-  Key key{file, w, h};
-  if (auto it = textures_.find(key); it != textures_.end()) {
+  if (auto it = textures_.find(KeyView{file, w, h}); it != textures_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture.get();
   }
@@ -62,24 +61,26 @@ SDL_Texture* SpriteCache::Rasterise(const std::string& file, int w, int h) {
   SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
   SDL_Texture* out = tex.get();
-  textures_.emplace(key, Entry{std::move(tex), frame_});
+  textures_.emplace(Key{file, w, h}, Entry{std::move(tex), frame_});
   return out;
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& file, int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  Key key{file, std::min(width, kMaxSide), std::min(height, kMaxSide)};
-  Request& r = requests_[key];
+  const int w = std::min(width, kMaxSide), h = std::min(height, kMaxSide);
+  // Steady frames find everything already there: no key is copied.
+  auto req = requests_.find(KeyView{file, w, h});
+  if (req == requests_.end()) req = requests_.emplace(Key{file, w, h}, Request{}).first;
+  Request& r = req->second;
   if (r.last != frame_) r.run = r.last == frame_ - 1 ? r.run + 1 : 1;
   r.last = frame_;
-  if (auto it = textures_.find(key); it != textures_.end()) {
+  if (auto it = textures_.find(KeyView{file, w, h}); it != textures_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture.get();
   }
   auto [miss, fresh] = lastMiss_.try_emplace(file, frame_);
   bool animating = !fresh && frame_ - miss->second <= kAnimatingWindow && r.run < kStillFrames;
   miss->second = frame_;
-  auto [f, w, h] = key;
   if (animating) return Rasterise(file, CoarseSize(w), CoarseSize(h));
   return Rasterise(file, w, h);
 }

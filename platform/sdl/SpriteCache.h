@@ -28,6 +28,8 @@ class SpriteCache {
 
  private:
   using Key = std::tuple<std::string, int, int>;
+  // Looks a key up without copying the file name.
+  using KeyView = std::tuple<const std::string&, int, int>;
   struct Entry {
     TexturePtr texture;
     long lastUsed = 0;
@@ -41,9 +43,9 @@ class SpriteCache {
   const std::string* Source(const std::string& file);
 
   SDL_Renderer* renderer_;
-  std::map<Key, Entry> textures_;
+  std::map<Key, Entry, std::less<>> textures_;
   std::unordered_map<std::string, std::string> sources_;  // file -> SVG text ("" when unreadable)
-  std::map<Key, Request> requests_;
+  std::map<Key, Request, std::less<>> requests_;
   std::unordered_map<std::string, long> lastMiss_;  // file -> frame of its last exact-size miss
   long frame_ = 0;
   int rasterCount_ = 0;
