@@ -2,17 +2,32 @@
 #include "platform/sdl/MixerBackend.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 namespace platform_sdl {
 namespace {
 
-// Writes a mono 16-bit WAV of `seconds` of a quiet square wave.
+// Writes a mono 16-bit WAV of `seconds` of a quiet square wave. The name
+// carries the process id: ctest runs the tests of this file side by side, and
+// one must not read a clip while another rewrites it.
 std::string WriteWav(const std::string& name, double seconds) {
-  std::string file = (std::filesystem::path(VENTALOFT_TEST_OUTPUT) / name).string();
+  std::string file =
+      (std::filesystem::path(VENTALOFT_TEST_OUTPUT) / (std::to_string(::getpid()) + "-" + name)).string();
+  static std::vector<std::string> written;
+  if (written.empty())
+    std::atexit([] {
+      for (const auto& f : written) std::remove(f.c_str());
+    });
+  written.push_back(file);
   const uint32_t rate = 22050, n = static_cast<uint32_t>(rate * seconds), bytes = n * 2;
   std::ofstream out(file, std::ios::binary);
   auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
