@@ -96,6 +96,9 @@ const std::array<engine::Vec2, kDirs + 1> kMoves = MakeDirs();
 struct Plan {
   int a, b;
   float t1, t2;
+  // Worked out once: the move of each step and the seconds of steering.
+  std::array<uint8_t, kSteps> moves{};
+  float steering = 0;
 };
 
 std::vector<Plan> MakePlans() {
@@ -108,9 +111,40 @@ std::vector<Plan> MakePlans() {
     for (float t1 : {0.4f, 1.0f})
       for (int b = 2; b <= kDirs; b += 2)
         if (b != a) plans.push_back({a, b, t1, 1.0f});
+  for (size_t i = 0; i < plans.size(); ++i) {
+    Plan& plan = plans[i];
+    for (int k = 1; k <= kSteps; ++k) {
+      float t0 = (k - 1) * kStep;
+      int mv = t0 < plan.t1 ? plan.a : t0 < plan.t1 + plan.t2 ? plan.b : 0;
+      plan.moves[k - 1] = static_cast<uint8_t>(mv);
+      if (mv != 0) plan.steering += kStep;
+    }
+  }
   return plans;
 }
 const std::vector<Plan> kPlans = MakePlans();
+const size_t kPlanCount = kPlans.size();
+// Paths are worked out four manoeuvres at a time; the rows are padded to that.
+typedef float Float4 __attribute__((vector_size(16)));
+constexpr size_t kLanes = 4;
+const size_t kStride = (kPlanCount + kLanes - 1) / kLanes * kLanes;
+
+// The stick direction of every manoeuvre at every step, step by step, so that
+// all the paths are worked out side by side.
+struct Sticks {
+  std::vector<Float4> x, y;  // [(step * kStride + manoeuvre) / kLanes]
+};
+Sticks MakeSticks() {
+  Sticks d;
+  d.x.resize(kSteps * kStride / kLanes), d.y.resize(kSteps * kStride / kLanes);
+  for (int k = 0; k < kSteps; ++k)
+    for (size_t i = 0; i < kPlanCount; ++i) {
+      d.x[(k * kStride + i) / kLanes][i % kLanes] = kMoves[kPlans[i].moves[k]].x;
+      d.y[(k * kStride + i) / kLanes][i % kLanes] = kMoves[kPlans[i].moves[k]].y;
+    }
+  return d;
+}
+const Sticks kSticks = MakeSticks();
 
 // What the pilot keeps between frames, for one run: a fresh run (a new
 // world, a new run controller or a run clock that went back) starts afresh,
@@ -121,6 +155,7 @@ struct Memory {
   float clock = 0;
   int move = 0;
   int framesLeft = 0;
+  size_t plan = 0;  // the best manoeuvre of the last plan, scored first the next time
 };
 Memory memory;
 
@@ -135,7 +170,7 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
     return;
   }
   if (memory.world != world.serial() || memory.run != run || run->gamejishi < memory.clock)
-    memory = {world.serial(), run, 0, 0, 0};
+    memory = {world.serial(), run, 0, 0, 0, 0};
   memory.clock = run->gamejishi;
   if (memory.framesLeft-- > 0) {
     input.SetAxis(engine::AxisSource::Script, kMoves[memory.move]);
@@ -240,7 +275,41 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
     boxes[i] = {std::min(a.x, b.x) - kNearMiss, std::max(a.x, b.x) + kNearMiss, std::min(a.y, b.y) - kNearMiss,
                 std::max(a.y, b.y) + kNearMiss};
   }
-  std::vector<engine::Vec2> path(kSteps + 1);
+  // Every manoeuvre's path, all side by side one step at a time, and the box
+  // each one stays in.
+  // (The same sums as one manoeuvre at a time: the same paths to the last bit.)
+  static std::vector<Float4> pathX4, pathY4;  // [(step * kStride + manoeuvre) / kLanes]
+  static std::vector<Float4> boxX0, boxX1, boxY0, boxY1;
+  const size_t rows = kStride / kLanes;
+  pathX4.resize((kSteps + 1) * rows), pathY4.resize((kSteps + 1) * rows);
+  boxX0.resize(rows), boxX1.resize(rows), boxY0.resize(rows), boxY1.resize(rows);
+  const Float4 px = {p.x, p.x, p.x, p.x}, py = {p.y, p.y, p.y, p.y};
+  for (size_t r = 0; r < rows; ++r) pathX4[r] = boxX0[r] = boxX1[r] = px, pathY4[r] = boxY0[r] = boxY1[r] = py;
+  const Float4 lowX = {kMinX, kMinX, kMinX, kMinX}, highX = {kMaxX, kMaxX, kMaxX, kMaxX};
+  const Float4 lowY = {kMinY, kMinY, kMinY, kMinY}, highY = {kMaxY, kMaxY, kMaxY, kMaxY};
+  for (int k = 1; k <= kSteps; ++k) {
+    const float w = windAt((k - 1) * kStep);
+    const Float4* sx = &kSticks.x[(k - 1) * rows];
+    const Float4* sy = &kSticks.y[(k - 1) * rows];
+    const Float4* x0 = &pathX4[(k - 1) * rows];
+    const Float4* y0 = &pathY4[(k - 1) * rows];
+    Float4* x1 = &pathX4[k * rows];
+    Float4* y1 = &pathY4[k * rows];
+    for (size_t r = 0; r < rows; ++r) {
+      Float4 vx = sx[r] * s, vy = sy[r] * s;
+      vx += w;
+      Float4 nx = x0[r] + vx * kStep, ny = y0[r] + vy * kStep;
+      nx = nx < lowX ? lowX : nx, nx = highX < nx ? highX : nx;
+      ny = ny < lowY ? lowY : ny, ny = highY < ny ? highY : ny;
+      x1[r] = nx, y1[r] = ny;
+      boxX0[r] = nx < boxX0[r] ? nx : boxX0[r], boxX1[r] = boxX1[r] < nx ? nx : boxX1[r];
+      boxY0[r] = ny < boxY0[r] ? ny : boxY0[r], boxY1[r] = boxY1[r] < ny ? ny : boxY1[r];
+    }
+  }
+  auto pathAt = [&](int k, size_t i) {
+    size_t at = k * kStride + i;
+    return engine::Vec2{pathX4[at / kLanes][at % kLanes], pathY4[at / kLanes][at % kLanes]};
+  };
   // Per manoeuvre: the objects whose box its own box meets, in list order.
   std::vector<uint16_t> nearEnemies, nearBolts, nearStars;
   nearEnemies.reserve(ne), nearBolts.reserve(nb), nearStars.reserve(ns);
@@ -265,25 +334,43 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
     }
   }
 
-  auto score = [&](const Plan& plan) {
+  // The most a lightning can still add to a manoeuvre's score: taken within
+  // the horizon (gain and the bonus for taking it), or after it.
+  const float laterMost = 0.8f * kBolt + (supplyPending ? 8 * 8.0f : 0.0f);
+  float laterLeft = 0;  // what every lightning can add after the horizon
+  std::array<float, 8> nearMost{};  // and how much more one that a manoeuvre meets can add
+  for (size_t i = 0; i < nb; ++i) {
+    float after = later[i].empty() ? 0.0f : laterMost;
+    laterLeft += after;
+    nearMost[i] = std::max(kBolt + 20, after) - after;
+  }
+  // Where a manoeuvre ends up costs this much (see the end of `score`).
+  auto endCost = [&](engine::Vec2 q) {
+    float restX = std::clamp(q.x + windDrift(kHorizon, 1e9f), kMinX, kMaxX);
+    return std::fabs(q.y - homeY) * 0.6f + std::fabs(q.x - kHomeX) * 0.15f + std::fabs(restX - kHomeX) * 0.15f +
+           (std::max(0.0f, std::fabs(q.x) - 3.0f) + std::max(0.0f, std::fabs(restX) - 3.0f)) * 2;
+  };
+  constexpr float kOutscored = -1e30f;
+
+  // The score of one manoeuvre; kOutscored as soon as it is certain to end
+  // below `needed`. Every term but a lightning's lowers the score, so the
+  // score so far, less what is already certain to be taken off, plus the most
+  // the lightning still in reach can add, bounds it from above.
+  float boltsMost = laterLeft;  // what every lightning together can add at most
+  for (size_t i = 0; i < nb; ++i) boltsMost += nearMost[i];
+  auto score = [&](size_t index, float needed) {
+    const Plan& plan = kPlans[index];
+    // Steering and where it ends up are known before anything is met.
+    const float certain = endCost(pathAt(kSteps, index)) + plan.steering * steerCost;
+    if (boltsMost - certain < needed) return kOutscored;
     engine::Vec2 q = p;
     float e = energy, steered = 0, sc = 0;
     uint32_t gotBolt = 0, gotStar = 0;
     bool dead = false;
     float closest = 1e9f;
-    // The plane's path first, and which objects come near its box at all.
-    path[0] = p;
-    Box mine{p.x, p.x, p.y, p.y};
-    for (int k = 1; k <= kSteps; ++k) {
-      float t0 = (k - 1) * kStep;
-      int mv = t0 < plan.t1 ? plan.a : t0 < plan.t1 + plan.t2 ? plan.b : 0;
-      engine::Vec2 v = kMoves[mv] * s;
-      v.x += windAt(t0);
-      engine::Vec2 n = path[k - 1] + v * kStep;
-      n.x = std::clamp(n.x, kMinX, kMaxX), n.y = std::clamp(n.y, kMinY, kMaxY);
-      path[k] = n;
-      mine = {std::min(mine.x0, n.x), std::max(mine.x1, n.x), std::min(mine.y0, n.y), std::max(mine.y1, n.y)};
-    }
+    // Which objects come near the plane's box at all.
+    const size_t row = index / kLanes, lane = index % kLanes;
+    const Box mine{boxX0[row][lane], boxX1[row][lane], boxY0[row][lane], boxY1[row][lane]};
     auto meets = [&](size_t i) {
       return boxes[i].x0 <= mine.x1 && boxes[i].x1 >= mine.x0 && boxes[i].y0 <= mine.y1 && boxes[i].y1 >= mine.y0;
     };
@@ -295,11 +382,18 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
     if (starsWelcome)
       for (size_t i = 0; i < ns; ++i)
         if (meets(ne + nb + i)) nearStars.push_back(static_cast<uint16_t>(i));
+    float bonusLeft = laterLeft;
+    for (size_t i : nearBolts) bonusLeft += nearMost[i];
+    auto outscored = [&] {
+      float nearMiss = closest < kNearMiss ? (kNearMiss - closest) * 15 : 0.0f;
+      return sc + bonusLeft - certain - nearMiss < needed;
+    };
+    if (outscored()) return kOutscored;
     for (int k = 1; k <= kSteps; ++k) {
       float t0 = (k - 1) * kStep;
-      int mv = t0 < plan.t1 ? plan.a : t0 < plan.t1 + plan.t2 ? plan.b : 0;
-      engine::Vec2 q0 = path[k - 1];
-      q = path[k];
+      int mv = plan.moves[k - 1];
+      engine::Vec2 q0 = q;
+      q = pathAt(k, index);
       if (mv != 0) steered += kStep;
       e -= drain * kStep + (mv != 0 ? steerCost * kStep : 0);
       for (size_t i : nearBolts) {
@@ -307,6 +401,7 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
         const engine::Vec2* tr = trackOf(ne + i);
         if (ClosestApproach2(q0, q, tr[k - 1], tr[k], kNearMiss * kNearMiss) < kPickupReach * kPickupReach) {
           gotBolt |= 1u << i;
+          bonusLeft -= nearMost[i] + (later[i].empty() ? 0.0f : laterMost);
           float gain = std::min(kBolt, cap - e);
           e = std::min(cap, e + kBolt);
           sc += gain + 20 - (supplyPending ? 5.0f : 2.0f) * t0;  // a lightning taken also arms the next one: sooner is better
@@ -342,10 +437,14 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
         sc -= kDeath * (2 - t0 / kHorizon);
         break;
       }
+      if (outscored()) {
+        sc = kOutscored;
+        break;
+      }
     }
     for (size_t i : nearEnemies)
       if (enemies[i].life < 0) enemies[i].life = -(enemies[i].life + 1);
-    if (dead) return sc;
+    if (dead || sc == kOutscored) return sc;
     sc -= steered * steerCost;
     if (closest < kNearMiss) sc -= (kNearMiss - closest) * 15;
 
@@ -392,16 +491,30 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
     return sc;
   };
 
-  int bestMove = 0;
+  // The last plan's best first: its score, usually the best or close to it,
+  // rules most of the others out early. The first of equal scores wins.
+  size_t bestPlan = 0;
   float best = -1e30f;
-  for (const Plan& plan : kPlans) {
-    float sc = score(plan);
-    if (plan.a == memory.move) sc += 0.3f;  // keep a move rather than waver
-    if (sc > best) {
+  auto consider = [&](size_t i) {
+    const Plan& plan = kPlans[i];
+    const float keep = plan.a == memory.move ? 0.3f : 0.0f;  // keep a move rather than waver
+    // with room for rounding: a manoeuvre is ruled out only when clearly below
+    const float needed = best - keep - 0.05f - 1e-4f * std::fabs(best);
+    float sc = score(i, needed);
+    if (sc == kOutscored) return;
+    sc += keep;
+    if (sc > best || (sc == best && i < bestPlan)) {
       best = sc;
-      bestMove = plan.a;
+      bestPlan = i;
     }
-  }
+  };
+  const size_t first = memory.plan < kPlans.size() ? memory.plan : 0;
+  bestPlan = first;
+  consider(first);
+  for (size_t i = 0; i < kPlans.size(); ++i)
+    if (i != first) consider(i);
+  const int bestMove = kPlans[bestPlan].a;
+  memory.plan = bestPlan;
   memory.move = bestMove;
   input.SetAxis(engine::AxisSource::Script, kMoves[bestMove]);
 }
