@@ -1,6 +1,9 @@
 #include "platform/sdl/WindowPlatform.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <future>
 
 #include <SDL_syswm.h>
 
@@ -17,6 +20,16 @@ namespace {
 // A still screen is redrawn at least this often anyway (milliseconds), in
 // case a window system lost the picture without telling.
 constexpr Uint64 kRedrawAtLeastEveryMs = 1000;
+
+// With VENTALOFT_FIRST_FRAME_STAMP set, the wall-clock moment the first frame
+// was presented goes to standard error, for the start-up benchmark.
+void StampFirstFrame() {
+  if (!std::getenv("VENTALOFT_FIRST_FRAME_STAMP")) return;
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  std::fprintf(stderr, "ventaloft: first frame presented at %lld ns\n",
+               static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+}
 }  // namespace
 
 std::unique_ptr<WindowPlatform> WindowPlatform::Open(const SdlOptions& options) {
@@ -28,18 +41,21 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(const SdlOptions& options) 
 WindowPlatform::~WindowPlatform() = default;
 
 bool WindowPlatform::Init() {
-  const FontFace& font = FindGameFont();
+  // fontconfig reads its configuration and font caches while SDL connects
+  // to the display; the answer is awaited before any window opens.
+  std::future<const FontFace*> fontLookup = std::async(std::launch::async, [] { return &FindGameFont(); });
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  video_ = SubsystemGuard(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  const FontFace& font = *fontLookup.get();
   if (!font.found()) {
     std::fprintf(stderr, "ventaloft: %s\n", font.error.c_str());
     return false;
   }
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  video_ = SubsystemGuard(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!video_.ok()) {
     std::fprintf(stderr, "ventaloft: cannot open a window (%s); try --headless\n", SDL_GetError());
     return false;
   }
-  pads_ = SubsystemGuard(SDL_INIT_GAMECONTROLLER);  // optional: no gamepads without it
+  // Gamepads are looked for once the first frame is up (see Present).
   if (!ttf_.ok()) {
     std::fprintf(stderr, "ventaloft: SDL_ttf failed: %s\n", TTF_GetError());
     return false;
@@ -136,7 +152,13 @@ void WindowPlatform::Present(const engine::DrawList& list) {
   shown_ = list;
   dirty_ = false;
   lastDrawMs_ = now;
-  if (++drawn_ == 1 && mixer_) mixer_->OpenDevice();
+  if (++drawn_ == 1) {
+    StampFirstFrame();
+    // Optional: no gamepads without it. Pads already plugged in arrive as
+    // added-device events, as they would at any time.
+    pads_ = SubsystemGuard(SDL_INIT_GAMECONTROLLER);
+    if (mixer_) mixer_->OpenDevice();
+  }
 }
 
 bool WindowPlatform::Screenshot(const engine::DrawList& list, const std::string& file) {
