@@ -356,6 +356,28 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
   // below `needed`. Every term but a lightning's lowers the score, so the
   // score so far, less what is already certain to be taken off, plus the most
   // the lightning still in reach can add, bounds it from above.
+  // After the horizon, for a manoeuvre that ends at q: the most lightning i
+  // can add to the score, whatever energy is left by then, and the least it
+  // falls short by (the same sums as at the end of `score`).
+  auto laterBound = [&](size_t i, engine::Vec2 q, float& shortfall) {
+    float most = 0;
+    bool found = false;
+    shortfall = 1e9f;
+    for (const Later& l : later[i]) {
+      const float tau = l.tau, outside = l.outside;
+      const engine::Vec2 inside = l.inside;
+      engine::Vec2 from{std::clamp(q.x + l.drift, kMinX, kMaxX), q.y};
+      float shortBy = std::max(0.0f, (inside - from).Length() - (kPickupReach - outside)) - 0.9f * s * (tau - kHorizon);
+      shortfall = std::min(shortfall, shortBy);
+      if (shortBy <= 0 && !found) {
+        found = true;
+        most = std::max(0.0f, 0.8f * kBolt - (supplyPending ? 5.0f : 2.0f) * (tau - kHorizon) - 1.0f * (l.at - q).Length());
+      }
+      if (found && (!supplyPending || shortfall <= -8.0f)) break;
+    }
+    if (supplyPending) most += 8 * std::min(8.0f, std::max(0.0f, -shortfall));
+    return most;
+  };
   float boltsMost = laterLeft;  // what every lightning together can add at most
   for (size_t i = 0; i < nb; ++i) boltsMost += nearMost[i];
   auto score = [&](size_t index, float needed) {
@@ -382,13 +404,32 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
     if (starsWelcome)
       for (size_t i = 0; i < ns; ++i)
         if (meets(ne + nb + i)) nearStars.push_back(static_cast<uint16_t>(i));
-    float bonusLeft = laterLeft;
-    for (size_t i : nearBolts) bonusLeft += nearMost[i];
-    auto outscored = [&] {
+    // What each lightning can add after the horizon from where this
+    // manoeuvre ends; with none in reach a needed one is certain to be missed.
+    std::array<float, 8> after{};
+    float missedBy = 1e9f;
+    const engine::Vec2 end = pathAt(kSteps, index);
+    for (size_t i = 0; i < nb; ++i) {
+      float shortfall;
+      after[i] = laterBound(i, end, shortfall);
+      missedBy = std::min(missedBy, std::max(0.0f, shortfall));
+    }
+    float surely = certain;
+    if (supplyPending && nearBolts.empty() && missedBy > 0)
+      surely += kMissedSupply * (0.2f + std::min(missedBy, 20.0f) * 0.1f);
+    // A lightning adds either what taking it within the horizon brings, or
+    // what it brings after.
+    auto outscored = [&](float t0) {
+      float bonus = 0;
+      for (size_t i = 0; i < nb; ++i)
+        if (!(gotBolt >> i & 1)) bonus += after[i];
+      for (size_t i : nearBolts)
+        if (!(gotBolt >> i & 1) && t0 < bolts[i].life)
+          bonus += std::max(0.0f, kBolt + 20 - (supplyPending ? 5.0f : 2.0f) * t0 - after[i]);
       float nearMiss = closest < kNearMiss ? (kNearMiss - closest) * 15 : 0.0f;
-      return sc + bonusLeft - certain - nearMiss < needed;
+      return sc + bonus - surely - nearMiss < needed;
     };
-    if (outscored()) return kOutscored;
+    if (outscored(0)) return kOutscored;
     for (int k = 1; k <= kSteps; ++k) {
       float t0 = (k - 1) * kStep;
       int mv = plan.moves[k - 1];
@@ -401,7 +442,6 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
         const engine::Vec2* tr = trackOf(ne + i);
         if (ClosestApproach2(q0, q, tr[k - 1], tr[k], kNearMiss * kNearMiss) < kPickupReach * kPickupReach) {
           gotBolt |= 1u << i;
-          bonusLeft -= nearMost[i] + (later[i].empty() ? 0.0f : laterMost);
           float gain = std::min(kBolt, cap - e);
           e = std::min(cap, e + kBolt);
           sc += gain + 20 - (supplyPending ? 5.0f : 2.0f) * t0;  // a lightning taken also arms the next one: sooner is better
@@ -437,7 +477,7 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
         sc -= kDeath * (2 - t0 / kHorizon);
         break;
       }
-      if (outscored()) {
+      if (outscored(t0)) {
         sc = kOutscored;
         break;
       }
