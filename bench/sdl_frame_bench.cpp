@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/WindowPlatform.h"
 #include "sdl_bench_scene.h"
 
 namespace {
@@ -50,6 +51,13 @@ void BM_WindowFrame(benchmark::State& state) {
     ms.push_back(s * 1000);
   }
   Percentiles(state, ms);
+  // What the painter handed the renderer for the last frame, and how often
+  // the atlas had to clear a page.
+  if (auto* window = dynamic_cast<platform_sdl::WindowPlatform*>(platform.get())) {
+    state.counters["draw_calls"] = window->painter().drawCalls();
+    state.counters["atlas_pages"] = window->painter().atlas().pageCount();
+    state.counters["page_resets"] = window->painter().atlas().pageResets();
+  }
 }
 BENCHMARK(BM_WindowFrame)->Args({540, 960})->Args({1080, 1920})->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 

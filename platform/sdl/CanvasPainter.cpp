@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/sdl/FontLocator.h"
 
@@ -50,22 +51,123 @@ int Row(TextAlign a) {  // 0 top, 1 middle, 2 bottom
   }
 }
 
+bool Batches(SDL_Renderer* renderer, CanvasPainter::Batching batching) {
+  if (batching != CanvasPainter::Batching::Auto) return batching == CanvasPainter::Batching::On;
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// The corners of an upright rectangle: top-left, top-right, bottom-right, bottom-left.
+void Corners(const SDL_FRect& r, SDL_FPoint (&out)[4]) {
+  out[0] = {r.x, r.y};
+  out[1] = {r.x + r.w, r.y};
+  out[2] = {r.x + r.w, r.y + r.h};
+  out[3] = {r.x, r.y + r.h};
+}
+
 }  // namespace
 
-CanvasPainter::CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::string assetsRoot)
+CanvasPainter::CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::string assetsRoot, Batching batching)
     : renderer_(renderer),
       assetsRoot_(std::move(assetsRoot)),
-      sprites_(renderer),
-      texts_(renderer, font.file, font.index) {}
+      batching_(Batches(renderer, batching)),
+      // Software drawing keeps each picture's own format (see TextureAtlas).
+      atlas_(renderer, {.format = batching_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : 0}),
+      sprites_(atlas_),
+      texts_(atlas_, font.file, font.index) {}
+
+void CanvasPainter::UseTexture(SDL_Texture* texture) {
+  if (texture == batchTexture_) return;
+  Flush();
+  batchTexture_ = texture;
+}
+
+void CanvasPainter::Flush() {
+  if (batch_.indices.empty()) return;
+  SDL_RenderGeometry(renderer_, batchTexture_, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
+                     batch_.indices.data(), static_cast<int>(batch_.indices.size()));
+  ++drawCalls_;
+  batch_.Clear();
+}
+
+void CanvasPainter::Quad(const AtlasImage& image, const SDL_FPoint (&corners)[4], SDL_Color color, int flip) {
+  UseTexture(image.texture);
+  int tw = 0, th = 0;
+  SDL_QueryTexture(image.texture, nullptr, nullptr, &tw, &th);
+  if (tw <= 0 || th <= 0) return;
+  float u0 = float(image.rect.x) / tw, u1 = float(image.rect.x + image.rect.w) / tw;
+  float v0 = float(image.rect.y) / th, v1 = float(image.rect.y + image.rect.h) / th;
+  if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+  if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+  PushQuad(corners, color, u0, v0, u1, v1);
+}
+
+void CanvasPainter::PushQuad(const SDL_FPoint (&corners)[4], SDL_Color color, float u0, float v0, float u1, float v1) {
+  const int base = static_cast<int>(batch_.vertices.size());
+  batch_.vertices.push_back({corners[0], color, {u0, v0}});
+  batch_.vertices.push_back({corners[1], color, {u1, v0}});
+  batch_.vertices.push_back({corners[2], color, {u1, v1}});
+  batch_.vertices.push_back({corners[3], color, {u0, v1}});
+  batch_.indices.insert(batch_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+AtlasImage CanvasPainter::Mask(float radius, float band) {
+  MaskEntry& e = masks_[{static_cast<int>(std::lround(radius * 8)), static_cast<int>(std::lround(band * 8))}];
+  e.lastUsed = frame_;
+  if (AtlasImage image = atlas_.Use(e.slot)) return image;
+  SurfacePtr mask = CornerMask(radius, band);
+  e.slot = mask ? atlas_.Add(mask.get()) : AtlasSlot{};
+  return atlas_.Use(e.slot);
+}
+
+bool CanvasPainter::Shape(SDL_FRect r, float radius, float band, SDL_Color color) {
+  if (r.w <= 0 || r.h <= 0 || color.a == 0) return true;
+  const float half = std::min(r.w, r.h) / 2;
+  // The same size steps as the mask's key.
+  radius = std::round(std::clamp(radius, 0.0f, half) * 8) / 8;
+  band = band > 0 ? std::round(std::min(band, half) * 8) / 8 : 0;
+  if (band > 0 && band < 0.125f) band = 0.125f;
+  AtlasImage mask = Mask(radius, band);
+  if (!mask) return false;
+  UseTexture(mask.texture);
+  const float m = CornerReach(radius, band), page = float(atlas_.pageSize());
+  // Nine pieces, from a pixel outside the edge: corners from the mask (mirrored
+  // on the right and at the bottom), edges stretched from its last row or
+  // column, the middle from the white block.
+  const float xs[4] = {r.x - 1, r.x + m, r.x + r.w - m, r.x + r.w + 1};
+  const float ys[4] = {r.y - 1, r.y + m, r.y + r.h - m, r.y + r.h + 1};
+  const float straight = mask.rect.w - 0.5f;
+  const float from[3] = {0, straight, m + 1}, to[3] = {m + 1, straight, 0};
+  const SDL_FPoint white = atlas_.WhiteUv();
+  for (int row = 0; row < 3; ++row) {
+    if (ys[row + 1] <= ys[row]) continue;
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] <= xs[col]) continue;
+      SDL_FPoint corners[4];
+      Corners({xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]}, corners);
+      if (row == 1 && col == 1) {
+        if (band <= 0) PushQuad(corners, color, white.x, white.y, white.x, white.y);
+        continue;
+      }
+      PushQuad(corners, color, (mask.rect.x + from[col]) / page, (mask.rect.y + from[row]) / page,
+               (mask.rect.x + to[col]) / page, (mask.rect.y + to[row]) / page);
+    }
+  }
+  return true;
+}
 
 void CanvasPainter::SetClip(const SDL_Rect& clip) {
   if (clip.x == clip_.x && clip.y == clip_.y && clip.w == clip_.w && clip.h == clip_.h) return;
+  Flush();
   clip_ = clip;
   SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
 void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
   box_ = box;
+  drawCalls_ = 0;
+  batchTexture_ = nullptr;
+  batch_.Clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   // The letterbox bars take the scene's background colour too, never black.
@@ -84,12 +186,23 @@ void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
     SetClip(clip);
     std::visit([this](const auto& what) { DrawOne(what); }, item.what);
   }
+  Flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void CanvasPainter::EndFrame() {
   sprites_.EndFrame();
   texts_.EndFrame();
+  for (auto it = masks_.begin(); it != masks_.end();) {
+    if (frame_ - it->second.lastUsed > 300) {
+      atlas_.Free(it->second.slot);
+      it = masks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  atlas_.EndFrame();
+  ++frame_;
 }
 
 void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
@@ -111,26 +224,69 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
   std::string looked;  // only built for a sprite with no file of its own
   if (sp.file.empty()) looked = assetsRoot_ + "/" + sp.path + (sp.frame ? "." + std::to_string(sp.frame) : "") + ".svg";
   const std::string& file = sp.file.empty() ? looked : sp.file;
-  SDL_Texture* tex = sprites_.Get(file, w, h);
-  if (!tex) return;
+  AtlasImage image = sprites_.Get(file, w, h);
+  if (!image) return;
   SDL_Color c = ToSdl(s.color);
-  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(tex, c.a);
+  // An opaque background drawn opaque needs no blending (half a frame's
+  // fill in a software rasteriser). The mode is taken per draw.
+  if (image.opaque) SDL_SetTextureBlendMode(image.texture, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  if (!turned && !flip) {
-    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+  engine::Vec2 pivot = box_.ToWindow(engine::Vec2{r.x + s.pivot.x * r.w, r.y + s.pivot.y * r.h});
+  if (batching_) {
+    SDL_FPoint corners[4];
+    Corners(dst, corners);
+    if (turned) {
+      // Counter-clockwise on the y-up canvas is clockwise on the y-down window.
+      const float a = -s.rotation * std::numbers::pi_v<float> / 180, cs = std::cos(a), sn = std::sin(a);
+      for (SDL_FPoint& p : corners) {
+        float dx = p.x - pivot.x, dy = p.y - pivot.y;
+        p = {pivot.x + dx * cs - dy * sn, pivot.y + dx * sn + dy * cs};
+      }
+    }
+    Quad(image, corners, c, flip);
     return;
   }
-  engine::Vec2 pivot = box_.ToWindow(engine::Vec2{r.x + s.pivot.x * r.w, r.y + s.pivot.y * r.h});
+  SDL_SetTextureColorMod(image.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(image.texture, c.a);
+  if (!turned && !flip) {
+    SDL_RenderCopyF(renderer_, image.texture, &image.rect, &dst);
+    ++drawCalls_;
+    return;
+  }
   SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
   // Counter-clockwise on the y-up canvas is clockwise in SDL's y-down angles.
-  SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -s.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, image.texture, &image.rect, &dst, -s.rotation, &centre,
+                    static_cast<SDL_RendererFlip>(flip));
+  ++drawCalls_;
+}
+
+bool CanvasPainter::BatchedRect(const engine::DrawRect& d, SDL_FRect f, float radius) {
+  const float scale = box_.scale;
+  // Every piece must have its mask before any is batched, so a shape is
+  // never drawn half.
+  const bool shadow = d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0;
+  const bool outline = d.outline > 0 && d.outlineColor.a > 0;
+  const float band = std::max(d.outline * scale, 1.0f);
+  const float half = std::min(f.w, f.h) / 2;
+  if ((d.color.a > 0 || shadow) && !Mask(std::round(std::clamp(radius, 0.0f, half) * 8) / 8, 0)) return false;
+  if (outline && !Mask(std::round(std::clamp(radius, 0.0f, half) * 8) / 8,
+                       std::max(std::round(std::min(band, half) * 8) / 8, 0.125f)))
+    return false;
+  if (shadow) {
+    float off = d.shadowOffset * scale;
+    SDL_Color c{Byte(d.shadowColor.r), Byte(d.shadowColor.g), Byte(d.shadowColor.b), Byte(d.shadowAlpha * d.color.a)};
+    Shape({f.x + off, f.y + off, f.w, f.h}, radius, 0, c);
+  }
+  if (d.color.a > 0) Shape(f, radius, 0, ToSdl(d.color));
+  if (outline) Shape(f, radius, band, ToSdl(d.outlineColor));
+  return true;
 }
 
 void CanvasPainter::DrawOne(const engine::DrawRect& d) {
   SDL_FRect f = box_.ToWindowRect(Normalised(d.rect));
   float scale = box_.scale;
   float radius = d.radius * scale;
+  if (batching_ && BatchedRect(d, f, radius)) return;
   geometry_.Clear();
   if (d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0) {
     float off = d.shadowOffset * scale;
@@ -141,8 +297,10 @@ void CanvasPainter::DrawOne(const engine::DrawRect& d) {
   if (d.outline > 0 && d.outlineColor.a > 0)
     AddRoundedOutline(geometry_, f, radius, std::max(d.outline * scale, 1.0f), ToSdl(d.outlineColor));
   if (geometry_.indices.empty()) return;
+  Flush();
   SDL_RenderGeometry(renderer_, nullptr, geometry_.vertices.data(), static_cast<int>(geometry_.vertices.size()),
                      geometry_.indices.data(), static_cast<int>(geometry_.indices.size()));
+  ++drawCalls_;
 }
 
 void CanvasPainter::DrawOne(const engine::DrawText& t) {
@@ -164,7 +322,16 @@ void CanvasPainter::DrawOne(const engine::DrawText& t) {
   float y = row == 0 ? f.y : row == 2 ? f.y + f.h - tex.h : f.y + (f.h - tex.h) / 2;
   // Glyphs are rendered for whole pixels; keep them there.
   SDL_FRect dst{std::round(x), std::round(y), float(tex.w), float(tex.h)};
-  SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+  if (batching_) {
+    SDL_FPoint corners[4];
+    Corners(dst, corners);
+    Quad({tex.texture, tex.rect}, corners, {255, 255, 255, c.a}, 0);
+    return;
+  }
+  SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex.texture, c.a);
+  SDL_RenderCopyF(renderer_, tex.texture, &tex.rect, &dst);
+  ++drawCalls_;
 }
 
 }  // namespace platform_sdl

@@ -3,6 +3,13 @@
 // the target, every item scaled to the target's own pixels (sprites
 // rasterised at that size, text rendered at that size), black bars around.
 // Shared by the window and the offscreen screenshot renderer.
+//
+// Sprites, text and shapes share the atlas's pages. On a hardware renderer
+// everything is drawn as textured triangles with per-vertex colour, and
+// consecutive items on the same page and clip go out as one draw call
+// (shapes use the page's white block). The software renderer, which gains
+// nothing from that, copies from the pages as before.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,7 +27,9 @@ class CanvasPainter {
  public:
   // Sprites come from their files; one with no file is looked up by its
   // resource path under `assetsRoot`.
-  CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::string assetsRoot = "");
+  enum class Batching { Auto, On, Off };  // Auto: on unless the renderer is the software one
+  CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::string assetsRoot = "",
+                Batching batching = Batching::Auto);
 
   // Draws the whole target: bars, the canvas's clear colour, then the items
   // in order, each clipped to the canvas and to its own clip rectangle.
@@ -30,18 +39,47 @@ class CanvasPainter {
 
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
+  TextureAtlas& atlas() { return atlas_; }
+  bool batching() const { return batching_; }
+  // Draw calls handed to the renderer by the last Draw (a debug figure).
+  int drawCalls() const { return drawCalls_; }
 
  private:
   void DrawOne(const engine::DrawSprite& s);
   void DrawOne(const engine::DrawRect& r);
   void DrawOne(const engine::DrawText& t);
   void SetClip(const SDL_Rect& clip);
+  // Appends a picture's quad to the batch: corners in window pixels
+  // (top-left, top-right, bottom-right, bottom-left) and the picture's
+  // texture coordinates, mirrored by `flip`.
+  void Quad(const AtlasImage& image, const SDL_FPoint (&corners)[4], SDL_Color color, int flip);
+  // A quad with texture coordinates (u0, v0) at its first corner and (u1, v1) at its third.
+  void PushQuad(const SDL_FPoint (&corners)[4], SDL_Color color, float u0, float v0, float u1, float v1);
+  // A filled rounded rectangle (band 0) or its outline, batched in nine
+  // pieces from a corner mask; false when the mask cannot be had.
+  bool Shape(SDL_FRect r, float radius, float band, SDL_Color color);
+  AtlasImage Mask(float radius, float band);
+  bool BatchedRect(const engine::DrawRect& d, SDL_FRect f, float radius);
+  // Starts batching onto `texture`, handing over what was batched for another.
+  void UseTexture(SDL_Texture* texture);
+  void Flush();
 
   SDL_Renderer* renderer_;
   std::string assetsRoot_;
+  bool batching_;
+  TextureAtlas atlas_;  // before the caches: they keep places in it
   SpriteCache sprites_;
   TextCache texts_;
   Geometry geometry_;
+  SDL_Texture* batchTexture_ = nullptr;
+  Geometry batch_;
+  int drawCalls_ = 0;
+  struct MaskEntry {
+    AtlasSlot slot;
+    long lastUsed = 0;
+  };
+  std::map<std::pair<int, int>, MaskEntry> masks_;  // (radius, band) in 1/8 pixels
+  long frame_ = 0;
   Letterbox box_;
   SDL_Rect clip_{0, 0, 0, 0};
 };

@@ -95,4 +95,34 @@ void AddRoundedOutline(Geometry& g, SDL_FRect r, float radius, float width, SDL_
   AddBand(g, inner, color, fadeIn, Transparent(color));
 }
 
+float CornerReach(float radius, float band) { return std::max(std::max(radius, 0.0f), std::max(band, 0.0f)); }
+
+namespace {
+// The coverage at (px, py) of the corner of a rectangle starting at (inset,
+// inset) with corner radius `radius`: its signed distance, feathered over
+// one pixel.
+float Coverage(float px, float py, float inset, float radius) {
+  float qx = inset + radius - px, qy = inset + radius - py;
+  float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+  return std::clamp(kFeather / 2 - outside, 0.0f, 1.0f);
+}
+}  // namespace
+
+SurfacePtr CornerMask(float radius, float band) {
+  radius = std::max(radius, 0.0f);
+  const int n = static_cast<int>(std::ceil(CornerReach(radius, band))) + 2;
+  SurfacePtr mask(SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!mask) return nullptr;
+  for (int j = 0; j < n; ++j) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mask->pixels) + j * mask->pitch);
+    for (int i = 0; i < n; ++i) {
+      float px = i - 0.5f, py = j - 0.5f;
+      float a = Coverage(px, py, 0, radius);
+      if (band > 0) a = std::max(a - Coverage(px, py, band, std::max(radius - band, 0.0f)), 0.0f);
+      row[i] = Uint32(std::lround(a * 255)) << 24 | 0xFFFFFF;
+    }
+  }
+  return mask;
+}
+
 }  // namespace platform_sdl

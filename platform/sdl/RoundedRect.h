@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/SdlHandles.h"
+
 namespace platform_sdl {
 
 struct Geometry {
@@ -22,5 +24,16 @@ struct Geometry {
 void AddRoundedRect(Geometry& g, SDL_FRect r, float radius, SDL_Color color);
 // Appends a band `width` pixels wide just inside the rectangle's edge.
 void AddRoundedOutline(Geometry& g, SDL_FRect r, float radius, float width, SDL_Color color);
+
+// The same shapes drawn from a texture in nine pieces: the top-left corner
+// of a filled rounded rectangle (band 0) or of its outline `band` pixels
+// wide, white with the shape's coverage as alpha and the same one-pixel
+// edge feather. Texel (i, j) is centred at (i - 0.5, j - 0.5) pixels from
+// the rectangle's corner, so the mask starts a pixel outside the edge. Past
+// CornerReach from the corner the shape no longer curves: the mask's last
+// row and column are the straight edge's profile. The mask is
+// ceil(CornerReach) + 2 texels square.
+float CornerReach(float radius, float band);
+SurfacePtr CornerMask(float radius, float band);
 
 }  // namespace platform_sdl

@@ -32,6 +32,26 @@ int CoarseSize(int n) {
   return size(k);
 }
 
+namespace {
+// Whether every pixel is fully opaque (a background), so it may be drawn without blending.
+bool Opaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb || SDL_LockSurface(argb.get()) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < argb->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(argb.get());
+  return opaque;
+}
+}  // namespace
+
 const std::string* SpriteCache::Source(const std::string& file) {
   auto it = sources_.find(file);
   if (it == sources_.end()) {
@@ -44,29 +64,55 @@ const std::string* SpriteCache::Source(const std::string& file) {
   return it->second.empty() ? nullptr : &it->second;
 }
 
-SDL_Texture* SpriteCache::Rasterise(const std::string& file, int w, int h) {
-  if (auto it = textures_.find(KeyView{file, w, h}); it != textures_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture.get();
-  }
-  const std::string* svg = Source(file);
-  if (!svg) return nullptr;
-  SurfacePtr surface = RasteriseSvg(*svg, w, h);
-  ++rasterCount_;
-  TexturePtr tex(surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr);
-  if (!tex) {
-    engine::log::WarnOnce("sdl-sprite-raster:" + file, "cannot rasterise " + file + ": " + SDL_GetError());
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
-  SDL_Texture* out = tex.get();
-  textures_.emplace(Key{file, w, h}, Entry{std::move(tex), frame_});
-  return out;
+AtlasImage SpriteCache::Image(Entry& e) {
+  if (e.own) return {e.own.get(), {0, 0, e.w, e.h}, e.opaque};
+  return atlas_.Use(e.slot);
 }
 
-SDL_Texture* SpriteCache::Get(const std::string& file, int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
+bool SpriteCache::Make(Entry& e, const std::string& file, int w, int h) {
+  const std::string* svg = Source(file);
+  if (!svg) return false;
+  SurfacePtr surface = RasteriseSvg(*svg, w, h);
+  ++rasterCount_;
+  if (!surface) {
+    engine::log::WarnOnce("sdl-sprite-raster:" + file, "cannot rasterise " + file + ": " + SDL_GetError());
+    return false;
+  }
+  e.w = surface->w;
+  e.h = surface->h;
+  e.slot = atlas_.Add(surface.get());
+  if (e.slot) return true;
+  e.own.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), surface.get()));
+  if (!e.own) {
+    engine::log::WarnOnce("sdl-sprite-raster:" + file, "cannot rasterise " + file + ": " + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(e.own.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(e.own.get(), SDL_ScaleModeLinear);
+  e.opaque = Opaque(surface.get());
+  return true;
+}
+
+AtlasImage SpriteCache::Rasterise(const std::string& file, int w, int h) {
+  auto it = textures_.find(KeyView{file, w, h});
+  if (it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    if (AtlasImage image = Image(it->second)) return image;
+    // Its atlas page was cleared: made again below.
+  } else {
+    if (!Source(file)) return {};
+    it = textures_.emplace(Key{file, w, h}, Entry{}).first;
+    it->second.lastUsed = frame_;
+  }
+  if (!Make(it->second, file, w, h)) {
+    textures_.erase(it);
+    return {};
+  }
+  return Image(it->second);
+}
+
+AtlasImage SpriteCache::Get(const std::string& file, int width, int height) {
+  if (width <= 0 || height <= 0) return {};
   const int w = std::min(width, kMaxSide), h = std::min(height, kMaxSide);
   // Steady frames find everything already there: no key is copied.
   auto req = requests_.find(KeyView{file, w, h});
@@ -76,7 +122,8 @@ SDL_Texture* SpriteCache::Get(const std::string& file, int width, int height) {
   r.last = frame_;
   if (auto it = textures_.find(KeyView{file, w, h}); it != textures_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.texture.get();
+    if (AtlasImage image = Image(it->second)) return image;
+    return Rasterise(file, w, h);  // its atlas page was cleared: the same size again
   }
   auto [miss, fresh] = lastMiss_.try_emplace(file, frame_);
   bool animating = !fresh && frame_ - miss->second <= kAnimatingWindow && r.run < kStillFrames;
@@ -87,10 +134,12 @@ SDL_Texture* SpriteCache::Get(const std::string& file, int width, int height) {
 
 void SpriteCache::EndFrame(int maxIdleFrames) {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastUsed > maxIdleFrames)
+    if (frame_ - it->second.lastUsed > maxIdleFrames) {
+      atlas_.Free(it->second.slot);
       it = textures_.erase(it);
-    else
+    } else {
       ++it;
+    }
   }
   for (auto it = requests_.begin(); it != requests_.end();) {
     if (it->second.last < frame_ - 1)

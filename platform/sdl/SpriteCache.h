@@ -3,23 +3,25 @@
 // cached per (file, width, height). A size that keeps changing (a sprite
 // being scaled by an animation) is served from coarser size steps, drawn
 // scaled, until it holds still for a few frames and gets its exact raster.
-// Entries not drawn for a while are evicted.
+// Entries not drawn for a while are evicted. Rasters live in the atlas;
+// large ones (backgrounds) keep a texture of their own.
 #include <map>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/TextureAtlas.h"
 
 namespace platform_sdl {
 
 class SpriteCache {
  public:
-  explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit SpriteCache(TextureAtlas& atlas) : atlas_(atlas) {}
 
-  // The texture for this file at (about) width x height pixels, or nullptr
-  // when the file cannot be read or rasterised (logged once per file).
-  SDL_Texture* Get(const std::string& file, int width, int height);
+  // The picture of this file at (about) width x height pixels, or an empty
+  // one when the file cannot be read or rasterised (logged once per file).
+  AtlasImage Get(const std::string& file, int width, int height);
   // Ends a frame: entries unused for `maxIdleFrames` frames are dropped.
   void EndFrame(int maxIdleFrames = 300);
   size_t size() const { return textures_.size(); }
@@ -31,7 +33,10 @@ class SpriteCache {
   // Looks a key up without copying the file name.
   using KeyView = std::tuple<const std::string&, int, int>;
   struct Entry {
-    TexturePtr texture;
+    AtlasSlot slot;
+    TexturePtr own;  // too large for the atlas, or the atlas was full
+    bool opaque = false;
+    int w = 0, h = 0;
     long lastUsed = 0;
   };
   // Consecutive frames in which one exact size was asked for.
@@ -39,10 +44,13 @@ class SpriteCache {
     long last = -1;
     int run = 0;
   };
-  SDL_Texture* Rasterise(const std::string& file, int w, int h);
+  AtlasImage Rasterise(const std::string& file, int w, int h);
+  // The entry's picture; empty when its atlas place went stale.
+  AtlasImage Image(Entry& e);
+  bool Make(Entry& e, const std::string& file, int w, int h);
   const std::string* Source(const std::string& file);
 
-  SDL_Renderer* renderer_;
+  TextureAtlas& atlas_;
   std::map<Key, Entry, std::less<>> textures_;
   std::unordered_map<std::string, std::string> sources_;  // file -> SVG text ("" when unreadable)
   std::map<Key, Request, std::less<>> requests_;

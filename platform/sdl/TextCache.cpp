@@ -163,8 +163,8 @@ std::string BreakLines(TTF_Font* font, const std::string& text, int width) {
   return out;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, int faceIndex)
-    : renderer_(renderer), fontFile_(std::move(fontFile)), faceIndex_(faceIndex) {}
+TextCache::TextCache(TextureAtlas& atlas, std::string fontFile, int faceIndex)
+    : atlas_(atlas), fontFile_(std::move(fontFile)), faceIndex_(faceIndex) {}
 
 TTF_Font* TextCache::Font(int pixelSize) {
   FontEntry& entry = fonts_[pixelSize];
@@ -181,14 +181,17 @@ TTF_Font* TextCache::Font(int pixelSize) {
   return slot.get();
 }
 
-TextTexture TextCache::Get(const TextKey& key) {
-  if (auto it = textures_.find(key); it != textures_.end()) {
-    it->second.lastUsed = frame_;
-    return {it->second.texture.get(), it->second.w, it->second.h};
-  }
+TextTexture TextCache::Image(Entry& e) {
+  if (e.own) return {e.own.get(), {0, 0, e.w, e.h}, e.w, e.h};
+  AtlasImage image = atlas_.Use(e.slot);
+  if (!image) return {};
+  return {image.texture, image.rect, e.w, e.h};
+}
+
+bool TextCache::Render(const TextKey& key, Entry& e) {
   const int pixelSize = std::clamp(key.pixelSize, 1, 1000);
   TTF_Font* font = Font(pixelSize);
-  if (!font || key.text.empty()) return {};
+  if (!font || key.text.empty()) return false;
   TTF_SetFontWrappedAlign(font, key.lineAlign);
   SDL_Color fg{static_cast<Uint8>(key.rgba >> 24), static_cast<Uint8>(key.rgba >> 16),
                static_cast<Uint8>(key.rgba >> 8), 255};
@@ -198,24 +201,47 @@ TextTexture TextCache::Get(const TextKey& key) {
   SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), fg, 0));
   if (surface && reach > 0) surface = Embolden(surface.get(), reach);
   ++renderCount_;
-  TexturePtr tex(surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr);
-  if (!tex) {
+  if (surface) {
+    e.w = surface->w;
+    e.h = surface->h;
+    e.slot = atlas_.Add(surface.get());
+    if (e.slot) return true;
+    e.own.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), surface.get()));
+  }
+  if (!e.own) {
     engine::log::WarnOnce("sdl-text:" + key.text, "cannot render text \"" + key.text + "\": " + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(e.own.get(), SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+TextTexture TextCache::Get(const TextKey& key) {
+  auto it = textures_.find(key);
+  if (it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    if (TextTexture t = Image(it->second); t.texture) return t;
+    // Its atlas page was cleared: rendered again below.
+  } else {
+    if (key.text.empty()) return {};
+    it = textures_.emplace(key, Entry{}).first;
+    it->second.lastUsed = frame_;
+  }
+  if (!Render(key, it->second)) {
+    textures_.erase(it);
     return {};
   }
-  SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureAlphaMod(tex.get(), static_cast<Uint8>(key.rgba & 0xFF));
-  TextTexture out{tex.get(), surface->w, surface->h};
-  textures_.emplace(key, Entry{std::move(tex), surface->w, surface->h, frame_});
-  return out;
+  return Image(it->second);
 }
 
 void TextCache::EndFrame(int maxIdleFrames) {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastUsed > maxIdleFrames)
+    if (frame_ - it->second.lastUsed > maxIdleFrames) {
+      atlas_.Free(it->second.slot);
       it = textures_.erase(it);
-    else
+    } else {
       ++it;
+    }
   }
   for (auto it = fonts_.begin(); it != fonts_.end();) {
     if (frame_ - it->second.lastUsed > maxIdleFrames)

@@ -5,12 +5,15 @@
 // a comma, Latin runs such as "(1.32)" stay whole), and multi-line text goes
 // through the wrapped renderer with explicit line ends, as the single-line
 // ones show '\n' as a missing glyph. Bold is a light synthetic bold (the face
-// has none). Entries not drawn for a while are evicted.
+// has none). Rendered text lives in the atlas (a label that changes every
+// frame takes the places its old values freed). Entries not drawn for a
+// while are evicted.
 #include <map>
 #include <string>
 #include <tuple>
 
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/TextureAtlas.h"
 
 namespace platform_sdl {
 
@@ -32,15 +35,18 @@ struct TextKey {
   auto operator<=>(const TextKey&) const = default;
 };
 
+// The text's pixels: `rect` on `texture`, w x h. Its alpha is the key's
+// alpha, for the painter to apply.
 struct TextTexture {
   SDL_Texture* texture = nullptr;
+  SDL_Rect rect{0, 0, 0, 0};
   int w = 0, h = 0;
 };
 
 class TextCache {
  public:
   // `fontFile`/`faceIndex` name the font; fonts are opened per pixel size.
-  TextCache(SDL_Renderer* renderer, std::string fontFile, int faceIndex);
+  TextCache(TextureAtlas& atlas, std::string fontFile, int faceIndex);
 
   // The rendered text; texture is nullptr when it cannot be rendered.
   TextTexture Get(const TextKey& key);
@@ -50,13 +56,16 @@ class TextCache {
 
  private:
   struct Entry {
-    TexturePtr texture;
+    AtlasSlot slot;
+    TexturePtr own;  // too large for the atlas, or the atlas was full
     int w = 0, h = 0;
     long lastUsed = 0;
   };
   TTF_Font* Font(int pixelSize);
+  bool Render(const TextKey& key, Entry& e);
+  TextTexture Image(Entry& e);
 
-  SDL_Renderer* renderer_;
+  TextureAtlas& atlas_;
   std::string fontFile_;
   int faceIndex_;
   struct FontEntry {

@@ -19,24 +19,24 @@ class SoftwareTarget : public ::testing::Test {
  protected:
   SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)};
   RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
+  TextureAtlas atlas{renderer.get()};
   std::string star = sdl_test::AssetsRoot() + "/Images/Obj/Star.svg";
 
-  static std::pair<int, int> Size(SDL_Texture* t) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-    return {w, h};
+  static std::pair<int, int> Size(const AtlasImage& image) { return {image.rect.w, image.rect.h}; }
+  static bool Same(const AtlasImage& a, const AtlasImage& b) {
+    return a.texture == b.texture && SDL_RectEquals(&a.rect, &b.rect);
   }
 };
 
 using SpriteCacheTest = SoftwareTarget;
 
 TEST_F(SpriteCacheTest, RastersOncePerSizeAndAgainWhenTheSizeChanges) {
-  SpriteCache cache(renderer.get());
-  SDL_Texture* a = cache.Get(star, 120, 80);
-  ASSERT_NE(a, nullptr);
+  SpriteCache cache(atlas);
+  AtlasImage a = cache.Get(star, 120, 80);
+  ASSERT_TRUE(a);
   EXPECT_EQ(Size(a), std::pair(120, 80));
   cache.EndFrame();
-  EXPECT_EQ(cache.Get(star, 120, 80), a);
+  EXPECT_TRUE(Same(cache.Get(star, 120, 80), a));
   EXPECT_EQ(cache.rasterCount(), 1);
   for (int i = 0; i < 20; ++i) cache.EndFrame();  // a window resize, long after
   EXPECT_EQ(Size(cache.Get(star, 240, 160)), std::pair(240, 160));
@@ -44,7 +44,7 @@ TEST_F(SpriteCacheTest, RastersOncePerSizeAndAgainWhenTheSizeChanges) {
 }
 
 TEST_F(SpriteCacheTest, AnAnimatedSizeUsesCoarseStepsThenSettlesExactly) {
-  SpriteCache cache(renderer.get());
+  SpriteCache cache(atlas);
   cache.Get(star, 100, 100);
   cache.EndFrame();
   for (int s = 101; s <= 140; ++s) {  // growing by a pixel a frame
@@ -52,7 +52,7 @@ TEST_F(SpriteCacheTest, AnAnimatedSizeUsesCoarseStepsThenSettlesExactly) {
     cache.EndFrame();
   }
   EXPECT_LT(cache.rasterCount(), 12) << "every animated size got its own raster";
-  SDL_Texture* t = nullptr;
+  AtlasImage t;
   for (int i = 0; i < 4; ++i) {
     t = cache.Get(star, 140, 140);
     cache.EndFrame();
@@ -61,13 +61,13 @@ TEST_F(SpriteCacheTest, AnAnimatedSizeUsesCoarseStepsThenSettlesExactly) {
 }
 
 TEST_F(SpriteCacheTest, EvictsWhatIsNotDrawnAndSurvivesAMissingFile) {
-  SpriteCache cache(renderer.get());
+  SpriteCache cache(atlas);
   cache.Get(star, 30, 30);
   EXPECT_EQ(cache.size(), 1u);
   for (int i = 0; i < 12; ++i) cache.EndFrame(10);
   EXPECT_EQ(cache.size(), 0u);
-  EXPECT_EQ(cache.Get(sdl_test::AssetsRoot() + "/Images/NoSuch.svg", 30, 30), nullptr);
-  EXPECT_EQ(cache.Get(star, 0, 30), nullptr);
+  EXPECT_FALSE(cache.Get(sdl_test::AssetsRoot() + "/Images/NoSuch.svg", 30, 30));
+  EXPECT_FALSE(cache.Get(star, 0, 30));
 }
 
 TEST(CoarseSize, IsAtLeastTheSizeAndWithinAStep) {
@@ -87,7 +87,7 @@ class TextCacheTest : public SoftwareTarget {
 
 TEST_F(TextCacheTest, LineBreaksAndWrappingMakeTallerTextWithinTheWidth) {
   ASSERT_TRUE(font.found()) << font.error;
-  TextCache cache(renderer.get(), font.file, font.index);
+  TextCache cache(atlas, font.file, font.index);
   TextTexture one = cache.Get({.text = "星星", .pixelSize = 30, .rgba = 0xFFFFFFFF});
   TextTexture two = cache.Get({.text = "星星\n飞机", .pixelSize = 30, .rgba = 0xFFFFFFFF});
   ASSERT_NE(one.texture, nullptr);
@@ -102,10 +102,14 @@ TEST_F(TextCacheTest, LineBreaksAndWrappingMakeTallerTextWithinTheWidth) {
 
 TEST_F(TextCacheTest, CachesUntilSomethingThatChangesThePixelsChanges) {
   ASSERT_TRUE(font.found()) << font.error;
-  TextCache cache(renderer.get(), font.file, font.index);
+  TextCache cache(atlas, font.file, font.index);
   TextKey key{.text = "里程 12", .pixelSize = 40, .rgba = 0x112233FF};
-  SDL_Texture* first = cache.Get(key).texture;
-  EXPECT_EQ(cache.Get(key).texture, first);
+  TextTexture first = cache.Get(key);
+  ASSERT_NE(first.texture, nullptr);
+  auto same = [](const TextTexture& a, const TextTexture& b) {
+    return a.texture == b.texture && SDL_RectEquals(&a.rect, &b.rect);
+  };
+  EXPECT_TRUE(same(cache.Get(key), first));
   EXPECT_EQ(cache.renderCount(), 1);
   TextKey bold = key;
   bold.bold = true;
@@ -113,7 +117,7 @@ TEST_F(TextCacheTest, CachesUntilSomethingThatChangesThePixelsChanges) {
   recoloured.rgba = 0xFF0000FF;
   TextKey bigger = key;
   bigger.pixelSize = 41;
-  for (const TextKey& k : {bold, recoloured, bigger}) EXPECT_NE(cache.Get(k).texture, first);
+  for (const TextKey& k : {bold, recoloured, bigger}) EXPECT_FALSE(same(cache.Get(k), first));
   EXPECT_EQ(cache.renderCount(), 4);
   EXPECT_GT(cache.Get(bold).w, cache.Get(key).w) << "bold is wider";
   for (int i = 0; i < 5; ++i) cache.EndFrame(3);
@@ -185,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TextCacheTest, BoldIsALightBoldOfTheSameLines) {
   ASSERT_TRUE(font.found()) << font.error;
-  TextCache cache(renderer.get(), font.file, font.index);
+  TextCache cache(atlas, font.file, font.index);
   TextKey plain{.text = "删除飞机", .pixelSize = 23, .rgba = 0xFFFFFFFF};
   TextKey bold = plain;
   bold.bold = true;
