@@ -4,7 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -127,6 +132,21 @@ const size_t kPlanCount = kPlans.size();
 // Paths are worked out four manoeuvres at a time; the rows are padded to that.
 typedef float Float4 __attribute__((vector_size(16)));
 constexpr size_t kLanes = 4;
+// a < b ? b : a and b < a ? b : a, lane by lane (what std::max and std::min give)
+inline Float4 Max4(Float4 a, Float4 b) {
+#if defined(__SSE__)
+  return _mm_max_ps(b, a);
+#else
+  return a < b ? b : a;
+#endif
+}
+inline Float4 Min4(Float4 a, Float4 b) {
+#if defined(__SSE__)
+  return _mm_min_ps(b, a);
+#else
+  return b < a ? b : a;
+#endif
+}
 const size_t kStride = (kPlanCount + kLanes - 1) / kLanes * kLanes;
 
 // The stick direction of every manoeuvre at every step, step by step, so that
@@ -205,19 +225,33 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
 
   std::vector<Faller> enemies, bolts, stars;
   const float reach = s * kHorizon + 2;
-  for (engine::GameObject* o : world.roots()) {
+  for (engine::GameObject* o : world.rootObjects()) {
     if (o->destroyed() || !o->activeSelf()) continue;
-    auto* cj = o->GetComponent<ChangJingManager>();
+    // What it is, in one look at each of its components (none of these kinds has subkinds).
+    ChangJingManager* cj = nullptr;
+    bool enemy = false, bolt = false, star = false;
+    for (const auto& c : o->components()) {
+      const std::type_info& kind = typeid(*c);
+      if (kind == typeid(ChangJingManager)) {
+        if (!cj) cj = static_cast<ChangJingManager*>(c.get());
+      } else if (kind == typeid(DiJiManager)) {
+        enemy = true;
+      } else if (kind == typeid(ShanDianManager)) {
+        bolt = true;
+      } else if (kind == typeid(StarManager)) {
+        star = true;
+      }
+    }
     if (!cj || !cj->started()) continue;
-    if (o->GetComponent<DiJiManager>()) {
+    if (enemy) {
       Faller f = MakeFaller(*o, *cj);
       engine::Vec2 end = f.At(kHorizon);
       if (std::min(f.pos.y, end.y) > p.y + reach || std::max(f.pos.y, end.y) < p.y - reach) continue;
       if (std::min(f.pos.x, end.x) > p.x + reach + 2.5f || std::max(f.pos.x, end.x) < p.x - reach - 2.5f) continue;
       enemies.push_back(f);
-    } else if (o->GetComponent<ShanDianManager>()) {
+    } else if (bolt) {
       if (bolts.size() < 8) bolts.push_back(MakeFaller(*o, *cj));
-    } else if (o->GetComponent<StarManager>()) {
+    } else if (star) {
       Faller f = MakeFaller(*o, *cj);
       engine::Vec2 end = f.At(kHorizon);
       if (std::min(f.pos.y, end.y) > p.y + reach || std::max(f.pos.y, end.y) < p.y - reach) continue;
@@ -299,11 +333,10 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
       Float4 vx = sx[r] * s, vy = sy[r] * s;
       vx += w;
       Float4 nx = x0[r] + vx * kStep, ny = y0[r] + vy * kStep;
-      nx = nx < lowX ? lowX : nx, nx = highX < nx ? highX : nx;
-      ny = ny < lowY ? lowY : ny, ny = highY < ny ? highY : ny;
+      nx = Min4(Max4(nx, lowX), highX), ny = Min4(Max4(ny, lowY), highY);
       x1[r] = nx, y1[r] = ny;
-      boxX0[r] = nx < boxX0[r] ? nx : boxX0[r], boxX1[r] = boxX1[r] < nx ? nx : boxX1[r];
-      boxY0[r] = ny < boxY0[r] ? ny : boxY0[r], boxY1[r] = boxY1[r] < ny ? ny : boxY1[r];
+      boxX0[r] = Min4(boxX0[r], nx), boxX1[r] = Max4(boxX1[r], nx);
+      boxY0[r] = Min4(boxY0[r], ny), boxY1[r] = Max4(boxY1[r], ny);
     }
   }
   auto pathAt = [&](int k, size_t i) {

@@ -1,6 +1,8 @@
 #include "game/Scene/MainGame/GameSceneManager.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -154,8 +156,15 @@ void GameSceneManager::GengXinGuaiWanNengHao() {
 
 void GameSceneManager::InitView() {
   if (engine::Text* t = textLiCheng.get()) t->text = std::to_string(planelicheng);
-  if (engine::Text* t = textDongNeng.get())
-    t->text = FormatFloat(planecurrentnengliang) + " / " + FormatFloat(planemaxnengliang);
+  if (engine::Text* t = textDongNeng.get()) {
+    ShownEnergy& shown = shownEnergy_;
+    const bool same = shown.valid && std::bit_cast<uint32_t>(shown.energy) == std::bit_cast<uint32_t>(planecurrentnengliang) &&
+                      std::bit_cast<uint32_t>(shown.cap) == std::bit_cast<uint32_t>(planemaxnengliang) && t->text == shown.text;
+    if (!same) {
+      t->text = FormatFloat(planecurrentnengliang) + " / " + FormatFloat(planemaxnengliang);
+      shown = {true, planecurrentnengliang, planemaxnengliang, t->text};
+    }
+  }
   if (engine::Slider* s = sliderDongNeng.get()) {
     s->SetMaxValue(planemaxnengliang);
     s->SetValue(planecurrentnengliang);

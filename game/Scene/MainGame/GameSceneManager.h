@@ -118,6 +118,13 @@ class GameSceneManager : public engine::Component {
   float frameTime_ = 0;
   float windLeft_ = 0;  // the wind's time left when the scene has no crosswind slider
   bool registered_ = false;
+  // The energy label's last text and the values it was made from: the label
+  // is formatted again only when those change (or its text was changed).
+  struct ShownEnergy {
+    bool valid = false;
+    float energy = 0, cap = 0;
+    std::string text;
+  } shownEnergy_;
 };
 
 }  // namespace game

@@ -50,6 +50,31 @@ TEST_F(RunTest, StartCopiesThePlaneAndPlacesTheScene) {
   for (int i = 0; i < 11; ++i) EXPECT_FLOAT_EQ(heights[i], i + 1.0f);
 }
 
+// The energy label is formatted again only when what it shows changed: each
+// change, back and forth, and a text written over it from outside still give
+// the label of the current values.
+TEST_F(RunTest, EnergyLabelAlwaysShowsTheCurrentValues) {
+  StartRun(DefaultPlane(2));
+  auto& r = run();
+  struct Case {
+    float energy, cap;
+    const char* overwrite;  // written into the label first, or null
+    const char* expected;
+  };
+  const Case cases[] = {
+      {200, 200, nullptr, "200 / 200"},  {150.5f, 200, nullptr, "150.5 / 200"}, {150.5f, 200, nullptr, "150.5 / 200"},
+      {150.5f, 180, nullptr, "150.5 / 180"}, {200, 200, nullptr, "200 / 200"}, {200, 200, "stale", "200 / 200"},
+      {0.1f, 200, "", "0.1 / 200"},      {-0.0f, 200, nullptr, "0 / 200"},
+  };
+  for (const Case& c : cases) {
+    if (c.overwrite) r.textDongNeng->text = c.overwrite;
+    r.planecurrentnengliang = c.energy;
+    r.planemaxnengliang = c.cap;
+    r.InitView();
+    EXPECT_EQ(r.textDongNeng->text, c.expected) << c.energy << " / " << c.cap;
+  }
+}
+
 TEST_F(RunTest, PaintColourTintsThePlane) {
   game::PlanePtr p = DefaultPlane(1);
   p->colorstring = game::GameConfig::green;
