@@ -15,9 +15,10 @@
 // Counters (ms): present_* is the window's Present alone (also the manual
 // iteration time); frame_* the whole frame: input, world frame, draw list and
 // Present; update_p50 and drawlist_p50 split it. Per frame: sprites and
-// texts in the draw list, live enemies, and landmark_frames, the timed frames
-// with the tall landmark in view. start_distance is the distance of the first
-// timed frame. The label names the landmark and the window's renderer.
+// texts in the draw list, the painter's draw calls and live enemies; then the
+// atlas page resets since the window opened, landmark_frames (the timed frames
+// with the tall landmark in view) and start_distance (the distance of the
+// first timed frame). The label names the landmark and the window's renderer.
 // Run it a few times at low load and quote medians.
 #include <algorithm>
 #include <chrono>
@@ -46,6 +47,7 @@
 #include "game/Scene/MainGame/DiJiManager.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/WindowPlatform.h"
 #include "sdl_bench_scene.h"
 
 namespace {
@@ -173,7 +175,8 @@ void BM_LateRunFrame(benchmark::State& state) {
   };
   for (int i = 0; i < kWarmFrames; ++i) drawnFrame();
 
-  Series present, frame, update, drawList, sprites, texts, enemies;
+  auto* window = dynamic_cast<platform_sdl::WindowPlatform*>(platform.get());
+  Series present, frame, update, drawList, sprites, texts, enemies, drawCalls;
   int landmarkFrames = 0, startDistance = game::GameSceneManager::instance()->planelicheng;
   std::string landmark;
   for (auto _ : state) {
@@ -197,6 +200,7 @@ void BM_LateRunFrame(benchmark::State& state) {
       s += std::holds_alternative<engine::DrawSprite>(item.what);
       t += std::holds_alternative<engine::DrawText>(item.what);
     }
+    if (window) drawCalls.v.push_back(window->painter().drawCalls());
     sprites.v.push_back(s);
     texts.v.push_back(t);
     const SceneCount scene = CountScene(world, extents);
@@ -224,6 +228,11 @@ void BM_LateRunFrame(benchmark::State& state) {
   state.counters["texts"] = texts.Mean();
   state.counters["enemies"] = enemies.Mean();
   state.counters["enemies_max"] = enemies.Max();
+  if (window) {
+    state.counters["draw_calls"] = drawCalls.Mean();
+    state.counters["draw_calls_max"] = drawCalls.Max();
+    state.counters["page_resets"] = window->painter().atlas().pageResets();
+  }
   state.counters["landmark_frames"] = landmarkFrames;
   state.counters["start_distance"] = startDistance;
   state.SetLabel((landmark.empty() ? "no tall landmark" : landmark) + ", " + (renderer.empty() ? "unknown" : renderer));
