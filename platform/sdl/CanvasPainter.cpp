@@ -132,12 +132,15 @@ bool CanvasPainter::Shape(SDL_FRect r, float radius, float band, SDL_Color color
   UseTexture(mask.texture);
   const float m = CornerReach(radius, band), page = float(atlas_.pageSize());
   // Nine pieces, from a pixel outside the edge: corners from the mask (mirrored
-  // on the right and at the bottom), edges stretched from its last row or
-  // column, the middle from the white block.
+  // on the right and at the bottom), edges stretched from its last rows or
+  // columns, the middle from the white block.
   const float xs[4] = {r.x - 1, r.x + m, r.x + r.w - m, r.x + r.w + 1};
   const float ys[4] = {r.y - 1, r.y + m, r.y + r.h - m, r.y + r.h + 1};
-  const float straight = mask.rect.w - 0.5f;
-  const float from[3] = {0, straight, m + 1}, to[3] = {m + 1, straight, 0};
+  // The straight pieces sample across the last two columns (or rows), which
+  // are alike: a texture span of zero width is drawn in one colour by SDL's
+  // software triangles.
+  const float n = float(mask.rect.w);
+  const float from[3] = {0, n - 1.5f, m + 1}, to[3] = {m + 1, n - 0.5f, 0};
   const SDL_FPoint white = atlas_.WhiteUv();
   for (int row = 0; row < 3; ++row) {
     if (ys[row + 1] <= ys[row]) continue;

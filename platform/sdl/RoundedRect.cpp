@@ -110,7 +110,7 @@ float Coverage(float px, float py, float inset, float radius) {
 
 SurfacePtr CornerMask(float radius, float band) {
   radius = std::max(radius, 0.0f);
-  const int n = static_cast<int>(std::ceil(CornerReach(radius, band))) + 2;
+  const int n = static_cast<int>(std::ceil(CornerReach(radius, band))) + 3;
   SurfacePtr mask(SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!mask) return nullptr;
   for (int j = 0; j < n; ++j) {

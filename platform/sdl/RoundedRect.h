@@ -31,8 +31,8 @@ void AddRoundedOutline(Geometry& g, SDL_FRect r, float radius, float width, SDL_
 // edge feather. Texel (i, j) is centred at (i - 0.5, j - 0.5) pixels from
 // the rectangle's corner, so the mask starts a pixel outside the edge. Past
 // CornerReach from the corner the shape no longer curves: the mask's last
-// row and column are the straight edge's profile. The mask is
-// ceil(CornerReach) + 2 texels square.
+// two rows and columns are the straight edge's profile. The mask is
+// ceil(CornerReach) + 3 texels square.
 float CornerReach(float radius, float band);
 SurfacePtr CornerMask(float radius, float band);
 

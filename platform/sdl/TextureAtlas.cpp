@@ -113,12 +113,13 @@ TextureAtlas::TextureAtlas(SDL_Renderer* renderer, Options options) : renderer_(
   }
   options_.pageSize = std::max(options_.pageSize, 4 * kWhite);
   options_.maxPages = std::max(options_.maxPages, 1);
+  options_.shareDivisor = std::max(options_.shareDivisor, 1);
 }
 
 bool TextureAtlas::Accepts(int w, int h) const {
   const long side = options_.pageSize;
   if (w <= 0 || h <= 0 || w + 2 * kEdge > side || h + 2 * kEdge > side - kWhite) return false;
-  return long(w + 2 * kEdge) * (h + 2 * kEdge) <= side * side / 16;
+  return long(w + 2 * kEdge) * (h + 2 * kEdge) <= side * side / options_.shareDivisor;
 }
 
 bool TextureAtlas::NewPage(Uint32 format) {

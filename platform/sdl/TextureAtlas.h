@@ -76,6 +76,8 @@ class TextureAtlas {
     int maxPages = 4;
     // A place unused for this many frames may be freed for a new picture.
     int idleFrames = 2;
+    // A picture larger than this share of a page keeps a texture of its own.
+    int shareDivisor = 16;
     // The pages' pixel format; 0 gives each picture a page of its own
     // format, so a software renderer blends it exactly as it would blend a
     // texture of its own (its blitters round differently per format).
