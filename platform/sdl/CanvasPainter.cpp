@@ -71,8 +71,9 @@ CanvasPainter::CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::
     : renderer_(renderer),
       assetsRoot_(std::move(assetsRoot)),
       batching_(Batches(renderer, batching)),
-      // Software drawing keeps each picture's own format (see TextureAtlas).
-      atlas_(renderer, {.format = batching_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : 0}),
+      // Software drawing gains nothing from large pages, and keeps each
+      // picture's own format (see TextureAtlas).
+      atlas_(renderer, {.pageSize = batching_ ? 2048 : 1024, .format = batching_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : 0}),
       sprites_(atlas_),
       texts_(atlas_, font.file, font.index) {}
 
@@ -232,7 +233,14 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
   SDL_Color c = ToSdl(s.color);
   // An opaque background drawn opaque needs no blending (half a frame's
   // fill in a software rasteriser). The mode is taken per draw.
-  if (image.opaque) SDL_SetTextureBlendMode(image.texture, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (image.opaque) {
+    SDL_BlendMode want = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, have = want;
+    SDL_GetTextureBlendMode(image.texture, &have);
+    if (have != want) {
+      if (batchTexture_ == image.texture) Flush();  // what is batched keeps its mode
+      SDL_SetTextureBlendMode(image.texture, want);
+    }
+  }
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   engine::Vec2 pivot = box_.ToWindow(engine::Vec2{r.x + s.pivot.x * r.w, r.y + s.pivot.y * r.h});
   if (batching_) {
