@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -32,7 +33,8 @@ void UiSystem::Collect(std::vector<GameObject*>& out) const {
 }
 
 void UiSystem::Layout() {
-  std::vector<GameObject*> objs;
+  std::vector<GameObject*> objs = std::exchange(spare_, {});
+  objs.clear();
   Collect(objs);
   // Children first, so a list knows its rows' sizes before its scroll view uses it.
   for (auto it = objs.rbegin(); it != objs.rend(); ++it)
@@ -41,6 +43,7 @@ void UiSystem::Layout() {
     if (auto* s = o->ui().scroll) s->Apply();
     if (auto* s = o->ui().slider) s->Apply();
   }
+  spare_ = std::move(objs);
 }
 
 std::optional<Rect> UiSystem::ClipFor(const GameObject& obj) const {
@@ -153,7 +156,8 @@ void UiSystem::HandleKey(const KeyEvent& e) {
 }
 
 void UiSystem::Draw(DrawList& out) const {
-  std::vector<GameObject*> objs;
+  std::vector<GameObject*> objs = std::exchange(spare_, {});
+  objs.clear();
   Collect(objs);
   for (GameObject* o : objs) {
     Rect r = o->rect()->canvasRect();
@@ -180,6 +184,7 @@ void UiSystem::Draw(DrawList& out) const {
                     t->shadowColor});
     }
   }
+  spare_ = std::move(objs);
 }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ class UiSystem {
   // UI objects in draw order (active only).
   void Collect(std::vector<GameObject*>& out) const;
   World& world_;
+  // The list each layout and draw pass collects into, kept between passes so
+  // that a frame allocates none (a pass inside another gets a fresh one).
+  mutable std::vector<GameObject*> spare_;
   ObjectRef pressedButton_;
   ObjectRef joystick_;
   ObjectRef dragScroll_;

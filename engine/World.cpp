@@ -393,12 +393,9 @@ void World::BuildDrawList(DrawList& out) const {
   Camera* cam = mainCamera();
   out.clearColor = cam ? cam->backgroundColor : Color{0.12f, 0.2f, 0.28f, 1};
   if (cam) {
-    struct Item {
-      int order;
-      uint64_t seq;
-      SpriteRenderer* sr;
-    };
-    std::vector<Item> items;
+    using Item = SpriteOrder_;
+    std::vector<Item> items = std::exchange(spriteScratch_, {});
+    items.clear();
     uint64_t seq = 0;
     auto visit = [&](GameObject* o) {
       if (!o->active_ || o->destroyed_ || o->rect()) return false;
@@ -407,7 +404,9 @@ void World::BuildDrawList(DrawList& out) const {
       return true;
     };
     for (GameObject* r : rootList_) Walk(r, visit);
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    // By sorting order, and in hierarchy order within one.
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
     float ppu = cam->pixelsPerUnit();
     for (const Item& it : items) {
       GameObject& o = it.sr->gameObject();
@@ -418,6 +417,7 @@ void World::BuildDrawList(DrawList& out) const {
       Rect r{p.x - it.sr->pivot.x * w, p.y - it.sr->pivot.y * h, w, h};
       out.items.push_back({DrawSprite{it.sr->sprite, r, it.sr->pivot, o.rotation(), it.sr->color, false}, false, {}});
     }
+    spriteScratch_ = std::move(items);
   }
   ui_->Draw(out);
 }

@@ -30,6 +30,7 @@ class DrawList;
 class Input;
 class Physics2D;
 class Resources;
+class SpriteRenderer;
 class UiSystem;
 
 // Builds a template's hierarchy under `parent` (nullptr: top level) and returns its root.
@@ -169,6 +170,13 @@ class World {
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Component*> componentScratch_;  // reused by each step and update pass
+  // The sprites of a draw list in drawing order, reused by each BuildDrawList.
+  struct SpriteOrder_ {
+    int order;
+    uint64_t seq;
+    SpriteRenderer* sr;
+  };
+  mutable std::vector<SpriteOrder_> spriteScratch_;
   int buildDepth_ = 0;
   uint64_t nextOrder_ = 0;
 
