@@ -4,7 +4,9 @@
 // on any free unreserved channel, at the volume they are given. Clips are
 // loaded once per file. The device can open after the first frame is shown
 // (opening a sound device can take a tenth of a second); what sources start
-// before that begins when it opens.
+// before that begins when it opens. SDL_mixer itself (and the many decoder
+// libraries it links) is loaded when the device opens, not at program start;
+// without it the game goes on silently.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,6 +16,10 @@
 #include "platform/sdl/SdlHandles.h"
 
 namespace platform_sdl {
+
+// The SDL_mixer library loaded on first use (its soname, stable across 2.x).
+inline constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+struct MixApi;  // its functions, once loaded
 
 class MixerBackend : public engine::AudioBackend {
  public:
@@ -44,17 +50,23 @@ class MixerBackend : public engine::AudioBackend {
   int TakeChannel(int sourceId);
   int FreeOneShotChannel();
 
+  struct ChunkDeleter {
+    void (*free)(Mix_Chunk*) = nullptr;
+    void operator()(Mix_Chunk* c) const;
+  };
+  using Chunk_ = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
   struct Pending {
     engine::AudioClip clip;
     float volume = 1;
     bool loop = false;
   };
+  const MixApi* mix_ = nullptr;  // set once the library is loaded
   SubsystemGuard audio_;
   bool open_ = false;
   bool tried_ = false;
   bool silent_ = false;
   std::unordered_map<int, Pending> pending_;  // sources started before the device opened
-  std::unordered_map<std::string, ChunkPtr> chunks_;
+  std::unordered_map<std::string, Chunk_> chunks_;
   std::unordered_map<int, int> sourceChannel_;
   std::vector<int> freeReserved_;
   int channels_ = 0;
