@@ -141,7 +141,10 @@ bool WindowPlatform::PollEvents(engine::World& world) {
   return !quit_;
 }
 
-float WindowPlatform::NextFrameTime() { return limiter_.Next(); }
+float WindowPlatform::NextFrameTime() {
+  if (mixer_) mixer_->Update();  // the sound device may have opened meanwhile
+  return limiter_.Next();
+}
 
 void WindowPlatform::Present(const engine::DrawList& list) {
   Uint64 now = SDL_GetTicks64();
@@ -157,7 +160,7 @@ void WindowPlatform::Present(const engine::DrawList& list) {
     // Optional: no gamepads without it. Pads already plugged in arrive as
     // added-device events, as they would at any time.
     pads_ = SubsystemGuard(SDL_INIT_GAMECONTROLLER);
-    if (mixer_) mixer_->OpenDevice();
+    if (mixer_) mixer_->OpenDeviceInBackground();
   }
 }
 
