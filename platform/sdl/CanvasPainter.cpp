@@ -233,6 +233,19 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
   SDL_Color c = ToSdl(s.color);
   // An opaque background drawn opaque needs no blending (half a frame's
   // fill in a software rasteriser). The mode is taken per draw.
+  if (batching_ && !atlas_.IsPage(image.texture)) {
+    // A picture of its own drawn upright at its raster size (a background)
+    // is sampled nearest, which reads the same texels for less work. The
+    // renderer applies the mode at once, so what is queued goes first.
+    SDL_ScaleMode want = !turned && image.rect.w == w && image.rect.h == h ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode have = want;
+    SDL_GetTextureScaleMode(image.texture, &have);
+    if (have != want) {
+      Flush();
+      SDL_RenderFlush(renderer_);
+      SDL_SetTextureScaleMode(image.texture, want);
+    }
+  }
   if (image.opaque) {
     SDL_BlendMode want = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, have = want;
     SDL_GetTextureBlendMode(image.texture, &have);
