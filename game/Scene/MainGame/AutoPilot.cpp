@@ -166,6 +166,27 @@ Sticks MakeSticks() {
 }
 const Sticks kSticks = MakeSticks();
 
+// A box in the plane of the run.
+struct Box {
+  float x0, x1, y0, y1;
+};
+
+// A lightning's place at a moment after the horizon, with the nearest point
+// inside the bounds and how far the wind has carried the plane by then.
+struct Later {
+  float tau, drift, outside;
+  engine::Vec2 at, inside;
+};
+
+// A plan's working lists.
+struct Scratch {
+  std::vector<Faller> enemies, bolts, stars;
+  std::vector<engine::Vec2> track;
+  std::vector<Box> boxes;
+  std::vector<uint16_t> nearEnemies, nearBolts, nearStars;
+  std::vector<std::vector<Later>> later;
+};
+
 // What the pilot keeps between frames, for one run: a fresh run (a new
 // world, a new run controller or a run clock that went back) starts afresh,
 // so that the same seed flies the same run.
@@ -223,7 +244,10 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
     return wind * std::max(0.0f, std::min(b, windTo) - std::max(a, windFrom));
   };
 
-  std::vector<Faller> enemies, bolts, stars;
+  // The lists of a plan, kept from one plan to the next so that planning allocates nothing.
+  static Scratch scratch;
+  std::vector<Faller>&enemies = scratch.enemies, &bolts = scratch.bolts, &stars = scratch.stars;
+  enemies.clear(), bolts.clear(), stars.clear();
   const float reach = s * kHorizon + 2;
   for (engine::GameObject* o : world.rootObjects()) {
     if (o->destroyed() || !o->activeSelf()) continue;
@@ -288,7 +312,8 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
 
   // Where each object is at every step of the horizon.
   const size_t ne = enemies.size(), nb = bolts.size(), ns = stars.size();
-  std::vector<engine::Vec2> track((ne + nb + ns) * (kSteps + 1));
+  std::vector<engine::Vec2>& track = scratch.track;
+  track.assign((ne + nb + ns) * (kSteps + 1), {});
   auto trackOf = [&](size_t i) { return &track[i * (kSteps + 1)]; };
   {
     size_t i = 0;
@@ -299,10 +324,8 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
       }
   }
   // The box each object sweeps over the horizon: a manoeuvre that stays clear of it meets nothing.
-  struct Box {
-    float x0, x1, y0, y1;
-  };
-  std::vector<Box> boxes(ne + nb + ns);
+  std::vector<Box>& boxes = scratch.boxes;
+  boxes.resize(ne + nb + ns);
   for (size_t i = 0; i < boxes.size(); ++i) {
     const engine::Vec2* t = trackOf(i);
     engine::Vec2 a = t[0], b = t[kSteps];
@@ -344,17 +367,14 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
     return engine::Vec2{pathX4[at / kLanes][at % kLanes], pathY4[at / kLanes][at % kLanes]};
   };
   // Per manoeuvre: the objects whose box its own box meets, in list order.
-  std::vector<uint16_t> nearEnemies, nearBolts, nearStars;
-  nearEnemies.reserve(ne), nearBolts.reserve(nb), nearStars.reserve(ns);
+  std::vector<uint16_t>&nearEnemies = scratch.nearEnemies, &nearBolts = scratch.nearBolts, &nearStars = scratch.nearStars;
 
   // After the horizon, what does not depend on the manoeuvre: where each
   // lightning is at each later moment, the nearest point inside the bounds
   // and how far the wind has carried the plane by then.
-  struct Later {
-    float tau, drift, outside;
-    engine::Vec2 at, inside;
-  };
-  std::vector<std::vector<Later>> later(nb);
+  std::vector<std::vector<Later>>& later = scratch.later;
+  if (later.size() < nb) later.resize(nb);
+  for (auto& l : later) l.clear();
   for (size_t i = 0; i < nb; ++i) {
     const Faller& b = bolts[i];
     if (b.life <= kHorizon) continue;
