@@ -74,7 +74,7 @@ CanvasPainter::CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::
       // Software drawing gains nothing from large pages, and keeps each
       // picture's own format (see TextureAtlas).
       atlas_(renderer, {.pageSize = batching_ ? 2048 : 1024, .format = batching_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : 0}),
-      sprites_(atlas_),
+      sprites_(atlas_, batching_),
       texts_(atlas_, font.file, font.index) {}
 
 void CanvasPainter::UseTexture(SDL_Texture* texture) {
@@ -228,11 +228,9 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
   std::string looked;  // only built for a sprite with no file of its own
   if (sp.file.empty()) looked = assetsRoot_ + "/" + sp.path + (sp.frame ? "." + std::to_string(sp.frame) : "") + ".svg";
   const std::string& file = sp.file.empty() ? looked : sp.file;
-  AtlasImage image = sprites_.Get(file, w, h);
+  SpriteImage image = sprites_.Get(file, w, h);
   if (!image) return;
   SDL_Color c = ToSdl(s.color);
-  // An opaque background drawn opaque needs no blending (half a frame's
-  // fill in a software rasteriser). The mode is taken per draw.
   if (batching_ && !atlas_.IsPage(image.texture)) {
     // A picture of its own drawn upright at its raster size (a background)
     // is sampled nearest, which reads the same texels for less work. The
@@ -246,6 +244,8 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
       SDL_SetTextureScaleMode(image.texture, want);
     }
   }
+  // An opaque background drawn opaque needs no blending (half a frame's
+  // fill in a software rasteriser). The mode is taken per draw.
   if (image.opaque) {
     SDL_BlendMode want = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, have = want;
     SDL_GetTextureBlendMode(image.texture, &have);
@@ -257,8 +257,13 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   engine::Vec2 pivot = box_.ToWindow(engine::Vec2{r.x + s.pivot.x * r.w, r.y + s.pivot.y * r.h});
   if (batching_) {
+    // Only the part of the picture the atlas holds (its transparent margins
+    // trimmed), where it falls in the mirrored and turned rectangle.
+    const float sx = dst.w / std::max(image.w, 1), sy = dst.h / std::max(image.h, 1);
+    const int px = flipX ? image.w - image.part.x - image.part.w : image.part.x;
+    const int py = flipY ? image.h - image.part.y - image.part.h : image.part.y;
     SDL_FPoint corners[4];
-    Corners(dst, corners);
+    Corners({dst.x + px * sx, dst.y + py * sy, image.part.w * sx, image.part.h * sy}, corners);
     if (turned) {
       // Counter-clockwise on the y-up canvas is clockwise on the y-down window.
       const float a = -s.rotation * std::numbers::pi_v<float> / 180, cs = std::cos(a), sn = std::sin(a);

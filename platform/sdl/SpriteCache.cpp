@@ -52,6 +52,34 @@ bool Opaque(SDL_Surface* s) {
 }
 }  // namespace
 
+namespace {
+// The smallest rectangle holding every pixel that is not fully transparent,
+// grown by one transparent pixel where there is room; the whole picture
+// when nothing is transparent at its edges (or everything is).
+SDL_Rect Content(SDL_Surface* s) {
+  SDL_Rect all{0, 0, s->w, s->h};
+  if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return all;
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if (!(row[x] & s->format->Amask)) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  SDL_UnlockSurface(s);
+  if (x1 < 0) return all;
+  x0 = std::max(x0 - 1, 0);
+  y0 = std::max(y0 - 1, 0);
+  x1 = std::min(x1 + 1, s->w - 1);
+  y1 = std::min(y1 + 1, s->h - 1);
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+}  // namespace
+
 const std::string* SpriteCache::Source(const std::string& file) {
   auto it = sources_.find(file);
   if (it == sources_.end()) {
@@ -64,9 +92,20 @@ const std::string* SpriteCache::Source(const std::string& file) {
   return it->second.empty() ? nullptr : &it->second;
 }
 
-AtlasImage SpriteCache::Image(Entry& e) {
-  if (e.own) return {e.own.get(), {0, 0, e.w, e.h}, e.opaque};
-  return atlas_.Use(e.slot);
+SpriteImage SpriteCache::Image(Entry& e) {
+  SpriteImage out;
+  if (e.own) {
+    out.texture = e.own.get();
+    out.rect = {0, 0, e.w, e.h};
+    out.opaque = e.opaque;
+    out.part = out.rect;
+  } else {
+    static_cast<AtlasImage&>(out) = atlas_.Use(e.slot);
+    out.part = e.part;
+  }
+  out.w = e.w;
+  out.h = e.h;
+  return out;
 }
 
 bool SpriteCache::Make(Entry& e, const std::string& file, int w, int h) {
@@ -80,6 +119,21 @@ bool SpriteCache::Make(Entry& e, const std::string& file, int w, int h) {
   }
   e.w = surface->w;
   e.h = surface->h;
+  e.part = {0, 0, e.w, e.h};
+  if (trim_) {
+    e.part = Content(surface.get());
+    if (e.part.w < e.w || e.part.h < e.h) {
+      SurfacePtr cut(SDL_CreateRGBSurfaceWithFormat(0, e.part.w, e.part.h, 32, surface->format->format));
+      if (cut) {
+        SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(surface.get(), &e.part, cut.get(), nullptr);
+        e.slot = atlas_.Add(cut.get());
+        if (e.slot) return true;
+        SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
+      }
+      e.part = {0, 0, e.w, e.h};
+    }
+  }
   e.slot = atlas_.Add(surface.get());
   if (e.slot) return true;
   e.own.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), surface.get()));
@@ -93,11 +147,11 @@ bool SpriteCache::Make(Entry& e, const std::string& file, int w, int h) {
   return true;
 }
 
-AtlasImage SpriteCache::Rasterise(const std::string& file, int w, int h) {
+SpriteImage SpriteCache::Rasterise(const std::string& file, int w, int h) {
   auto it = textures_.find(KeyView{file, w, h});
   if (it != textures_.end()) {
     it->second.lastUsed = frame_;
-    if (AtlasImage image = Image(it->second)) return image;
+    if (SpriteImage image = Image(it->second)) return image;
     // Its atlas page was cleared: made again below.
   } else {
     if (!Source(file)) return {};
@@ -111,7 +165,7 @@ AtlasImage SpriteCache::Rasterise(const std::string& file, int w, int h) {
   return Image(it->second);
 }
 
-AtlasImage SpriteCache::Get(const std::string& file, int width, int height) {
+SpriteImage SpriteCache::Get(const std::string& file, int width, int height) {
   if (width <= 0 || height <= 0) return {};
   const int w = std::min(width, kMaxSide), h = std::min(height, kMaxSide);
   // Steady frames find everything already there: no key is copied.
@@ -122,7 +176,7 @@ AtlasImage SpriteCache::Get(const std::string& file, int width, int height) {
   r.last = frame_;
   if (auto it = textures_.find(KeyView{file, w, h}); it != textures_.end()) {
     it->second.lastUsed = frame_;
-    if (AtlasImage image = Image(it->second)) return image;
+    if (SpriteImage image = Image(it->second)) return image;
     return Rasterise(file, w, h);  // its atlas page was cleared: the same size again
   }
   auto [miss, fresh] = lastMiss_.try_emplace(file, frame_);

@@ -15,13 +15,23 @@
 
 namespace platform_sdl {
 
+// A sprite's raster: `rect` on `texture` holds `part` of the whole w x h
+// picture (all of it unless its transparent margins were trimmed).
+struct SpriteImage : AtlasImage {
+  SDL_Rect part{0, 0, 0, 0};
+  int w = 0, h = 0;
+};
+
 class SpriteCache {
  public:
-  explicit SpriteCache(TextureAtlas& atlas) : atlas_(atlas) {}
+  // With `trim`, fully transparent margins are left out of the atlas (but
+  // for a transparent ring that keeps bilinear sampling at the cut the
+  // same), so the quads drawn cover fewer pixels.
+  explicit SpriteCache(TextureAtlas& atlas, bool trim = false) : atlas_(atlas), trim_(trim) {}
 
   // The picture of this file at (about) width x height pixels, or an empty
   // one when the file cannot be read or rasterised (logged once per file).
-  AtlasImage Get(const std::string& file, int width, int height);
+  SpriteImage Get(const std::string& file, int width, int height);
   // Ends a frame: entries unused for `maxIdleFrames` frames are dropped.
   void EndFrame(int maxIdleFrames = 300);
   size_t size() const { return textures_.size(); }
@@ -37,6 +47,7 @@ class SpriteCache {
     TexturePtr own;  // too large for the atlas, or the atlas was full
     bool opaque = false;
     int w = 0, h = 0;
+    SDL_Rect part{0, 0, 0, 0};  // what the atlas holds of the w x h raster
     long lastUsed = 0;
   };
   // Consecutive frames in which one exact size was asked for.
@@ -44,13 +55,14 @@ class SpriteCache {
     long last = -1;
     int run = 0;
   };
-  AtlasImage Rasterise(const std::string& file, int w, int h);
+  SpriteImage Rasterise(const std::string& file, int w, int h);
   // The entry's picture; empty when its atlas place went stale.
-  AtlasImage Image(Entry& e);
+  SpriteImage Image(Entry& e);
   bool Make(Entry& e, const std::string& file, int w, int h);
   const std::string* Source(const std::string& file);
 
   TextureAtlas& atlas_;
+  bool trim_;
   std::map<Key, Entry, std::less<>> textures_;
   std::unordered_map<std::string, std::string> sources_;  // file -> SVG text ("" when unreadable)
   std::map<Key, Request, std::less<>> requests_;

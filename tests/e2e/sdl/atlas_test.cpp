@@ -208,6 +208,38 @@ TEST_F(AtlasCacheTest, AFullFrameGetsTexturesOfItsOwnAndSpritesOnAClearedPageAre
   EXPECT_EQ(cache.rasterCount(), rasters + 1);
 }
 
+TEST_F(AtlasCacheTest, TrimmingKeepsOnlyTheOpaquePartWithATransparentRing) {
+  TextureAtlas atlas(renderer.get(), {.pageSize = 512});
+  SpriteCache whole(atlas), trimmed(atlas, true);
+  const std::string boom = Asset("Images/Obj/Boom.svg");  // a small burst in the middle of its box
+  SpriteImage a = whole.Get(boom, 120, 120), b = trimmed.Get(boom, 120, 120);
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(a.part.x == 0 && a.part.y == 0 && a.part.w == 120 && a.part.h == 120 && a.rect.w == 120) << "untrimmed";
+  EXPECT_EQ(std::pair(b.w, b.h), std::pair(120, 120));
+  EXPECT_EQ(std::pair(b.rect.w, b.rect.h), std::pair(b.part.w, b.part.h));
+  EXPECT_LT(b.part.w * b.part.h, 120 * 120 / 2) << "the margins were kept";
+  EXPECT_GT(b.part.x, 0);
+  EXPECT_LE(b.part.x + b.part.w, 120);
+  // The cut keeps a fully transparent ring: the first and last rows of the part are clear.
+  SurfacePtr big(SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr reader(SDL_CreateSoftwareRenderer(big.get()));
+  TextureAtlas mirror(reader.get(), {.pageSize = 512});
+  SpriteCache cut(mirror, true);
+  SpriteImage c = cut.Get(boom, 120, 120);
+  ASSERT_TRUE(c);
+  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(reader.get(), c.texture, nullptr, nullptr);
+  SDL_RenderFlush(reader.get());
+  auto alpha = [&](int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(big->pixels) + y * big->pitch)[x] >> 24;
+  };
+  Uint32 edge = 0, inside = 0;
+  for (int x = c.rect.x; x < c.rect.x + c.rect.w; ++x) edge = std::max({edge, alpha(x, c.rect.y), alpha(x, c.rect.y + c.rect.h - 1)});
+  for (int y = c.rect.y; y < c.rect.y + c.rect.h; ++y) inside = std::max(inside, alpha(c.rect.x + c.rect.w / 2, y));
+  EXPECT_EQ(edge, 0u);
+  EXPECT_GT(inside, 0u);
+}
+
 TEST_F(AtlasCacheTest, ALabelChangingEveryFrameReusesFreedPlacesWithoutClearingThePage) {
   TtfGuard ttf;
   const FontFace& font = FindGameFont();
@@ -283,8 +315,10 @@ TEST(BatchedPainter, DrawsWhatTheCopyingPainterDraws) {
       }
     }
   }
-  // About 30 from edges alone; a sprite turned the wrong way gives over 100.
-  EXPECT_LE(worst, 48) << "the largest difference of a block's mean";
+  // About 60 from edges alone (software triangles sample nearest and may
+  // land a trimmed sprite a pixel off); a sprite turned the wrong way, or a
+  // mirrored one placed by its unmirrored margins, gives over 110.
+  EXPECT_LE(worst, 80) << "the largest difference of a block's mean";
 }
 
 }  // namespace
