@@ -5,6 +5,10 @@
 #include <ctime>
 #include <future>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL_syswm.h>
 
 #include "engine/Input.h"
@@ -20,6 +24,10 @@ namespace {
 // A still screen is redrawn at least this often anyway (milliseconds), in
 // case a window system lost the picture without telling.
 constexpr Uint64 kRedrawAtLeastEveryMs = 1000;
+// Frames after the first at which the heap is trimmed once: by then the
+// renderer has built its shaders and the first screen is cached, and the
+// memory those passes used and freed goes back to the system.
+constexpr long kTrimHeapAtFrame = 120;
 
 // With VENTALOFT_FIRST_FRAME_STAMP set, the wall-clock moment the first frame
 // was presented goes to standard error, for the start-up benchmark.
@@ -155,6 +163,9 @@ void WindowPlatform::Present(const engine::DrawList& list) {
   shown_ = list;
   dirty_ = false;
   lastDrawMs_ = now;
+#if defined(__GLIBC__)
+  if (drawn_ + 1 == kTrimHeapAtFrame) malloc_trim(0);
+#endif
   if (++drawn_ == 1) {
     StampFirstFrame();
     // Optional: no gamepads without it. Pads already plugged in arrive as
