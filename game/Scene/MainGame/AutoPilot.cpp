@@ -588,11 +588,18 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
   // rules most of the others out early. The first of equal scores wins.
   size_t bestPlan = 0;
   float best = -1e30f;
+  // The most each manoeuvre can score, from its steering and where it ends
+  // alone (what `score` first looks at), for all of them in one go.
+  static std::vector<float> mostOf;
+  mostOf.resize(kPlanCount);
+  for (size_t i = 0; i < kPlanCount; ++i)
+    mostOf[i] = boltsMost - (endCost(pathAt(kSteps, i)) + kPlans[i].steering * steerCost);
   auto consider = [&](size_t i) {
     const Plan& plan = kPlans[i];
     const float keep = plan.a == memory.move ? 0.3f : 0.0f;  // keep a move rather than waver
     // with room for rounding: a manoeuvre is ruled out only when clearly below
     const float needed = best - keep - 0.05f - 1e-4f * std::fabs(best);
+    if (mostOf[i] < needed) return;
     float sc = score(i, needed);
     if (sc == kOutscored) return;
     sc += keep;
