@@ -6,9 +6,12 @@
 //
 // Sprites, text and shapes share the atlas's pages. On a hardware renderer
 // everything is drawn as textured triangles with per-vertex colour, and
-// consecutive items on the same page and clip go out as one draw call
-// (shapes use the page's white block). The software renderer, which gains
-// nothing from that, copies from the pages as before.
+// consecutive items on the same page and clip go out as one draw call:
+// rounded rectangles, outlines and shadows in nine pieces from a corner mask
+// and the page's white block, sprites without their transparent margins.
+// (llvmpipe, the software GL under Xvfb, pays per draw and per pixel.) The
+// software renderer, which gains nothing from that, copies from the pages
+// and draws shapes as triangles, as before.
 #include <map>
 #include <memory>
 #include <string>
