@@ -1,7 +1,6 @@
 #include "platform/sdl/MixerBackend.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -85,38 +84,29 @@ std::unique_ptr<MixerBackend> MixerBackend::Open() {
   return m;
 }
 
-MixerBackend::Opened MixerBackend::OpenSteps() {
-  Opened o;
+bool MixerBackend::OpenDevice() {
+  if (tried_) return open_;
+  tried_ = true;
   std::string error;
-  o.mix = LoadMixApi(error);
-  if (!o.mix) {
+  mix_ = LoadMixApi(error);
+  if (!mix_) {
     engine::log::Warning("no sound: cannot load SDL_mixer (" + error + "); going on silently");
-    return o;
-  }
-  o.audio = SubsystemGuard(SDL_INIT_AUDIO);
-  if (!o.audio.ok() || !OpenDevice_(*o.mix)) {
-    engine::log::Warning(std::string("no sound device (") + SDL_GetError() + "); going on silently");
-    o.audio.Reset();
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    o.audio = SubsystemGuard(SDL_INIT_AUDIO);
-    if (!o.audio.ok() || !OpenDevice_(*o.mix)) {
-      engine::log::Warning(std::string("even the dummy sound driver failed: ") + SDL_GetError());
-      o.audio.Reset();
-      return o;
-    }
-    o.silent = true;
-  }
-  o.open = true;
-  return o;
-}
-
-bool MixerBackend::Finish(Opened o) {
-  mix_ = o.mix;
-  audio_ = std::move(o.audio);
-  silent_ = o.silent;
-  if (!o.open) {
     pending_.clear();
     return false;
+  }
+  audio_ = SubsystemGuard(SDL_INIT_AUDIO);
+  if (!audio_.ok() || !OpenDevice_(*mix_)) {
+    engine::log::Warning(std::string("no sound device (") + SDL_GetError() + "); going on silently");
+    audio_.Reset();
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    audio_ = SubsystemGuard(SDL_INIT_AUDIO);
+    if (!audio_.ok() || !OpenDevice_(*mix_)) {
+      engine::log::Warning(std::string("even the dummy sound driver failed: ") + SDL_GetError());
+      audio_.Reset();
+      pending_.clear();
+      return false;
+    }
+    silent_ = true;
   }
   open_ = true;
   channels_ = mix_->AllocateChannels(kChannels);
@@ -126,30 +116,7 @@ bool MixerBackend::Finish(Opened o) {
   return true;
 }
 
-bool MixerBackend::OpenDevice() {
-  if (opening_.valid()) return Finish(opening_.get());
-  if (tried_) return open_;
-  tried_ = true;
-  return Finish(OpenSteps());
-}
-
-void MixerBackend::OpenDeviceInBackground() {
-  if (tried_) return;
-  tried_ = true;
-  opening_ = std::async(std::launch::async, &MixerBackend::OpenSteps);
-}
-
-bool MixerBackend::Update() {
-  if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-    Finish(opening_.get());
-  return open_;
-}
-
 MixerBackend::~MixerBackend() {
-  if (opening_.valid()) {
-    pending_.clear();  // nothing is started only to be stopped
-    Finish(opening_.get());
-  }
   if (!open_) return;
   mix_->HaltChannel(-1);
   chunks_.clear();  // chunks go before the device closes
@@ -201,7 +168,7 @@ int MixerBackend::FreeOneShotChannel() {
 
 void MixerBackend::Play(int sourceId, const engine::AudioClip& clip, float volume, bool loop) {
   if (!open_) {
-    if (!tried_ || opening_.valid()) pending_[sourceId] = Pending{clip, volume, loop};
+    if (!tried_) pending_[sourceId] = Pending{clip, volume, loop};
     return;
   }
   Mix_Chunk* chunk = Chunk(clip);

@@ -3,12 +3,10 @@
 // reserved channel of its own (so Stop and SetVolume reach it); one-shots go
 // on any free unreserved channel, at the volume they are given. Clips are
 // loaded once per file. The device can open after the first frame is shown
-// (opening a sound device can take a tenth of a second), on a thread of its
-// own so that frames go on meanwhile; what sources start before that begins
-// when it opens. SDL_mixer itself (and the many decoder
+// (opening a sound device can take a tenth of a second); what sources start
+// before that begins when it opens. SDL_mixer itself (and the many decoder
 // libraries it links) is loaded when the device opens, not at program start;
 // without it the game goes on silently.
-#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,13 +30,7 @@ class MixerBackend : public engine::AudioBackend {
   // Opens the sound device, or SDL's dummy driver (silent) when there is none,
   // and starts the sources' clips that were asked for meanwhile. False when
   // even the dummy driver fails: the backend stays silent.
-  // Waits for an opening started in the background.
   bool OpenDevice();
-  // The same on another thread; Update (or OpenDevice) takes the result.
-  void OpenDeviceInBackground();
-  // Once a background opening has ended: starts the clips asked for
-  // meanwhile. Never waits. True when the device is open.
-  bool Update();
   bool isOpen() const { return open_; }
   ~MixerBackend() override;
   MixerBackend(const MixerBackend&) = delete;
@@ -58,17 +50,6 @@ class MixerBackend : public engine::AudioBackend {
   int TakeChannel(int sourceId);
   int FreeOneShotChannel();
 
-  // What opening the device gave; made on any thread, taken on the
-  // backend's own.
-  struct Opened {
-    const MixApi* mix = nullptr;
-    SubsystemGuard audio;
-    bool silent = false;
-    bool open = false;
-  };
-  static Opened OpenSteps();
-  bool Finish(Opened o);
-
   struct ChunkDeleter {
     void (*free)(Mix_Chunk*) = nullptr;
     void operator()(Mix_Chunk* c) const;
@@ -81,7 +62,6 @@ class MixerBackend : public engine::AudioBackend {
   };
   const MixApi* mix_ = nullptr;  // set once the library is loaded
   SubsystemGuard audio_;
-  std::future<Opened> opening_;  // valid while opening in the background
   bool open_ = false;
   bool tried_ = false;
   bool silent_ = false;

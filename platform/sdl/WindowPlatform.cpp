@@ -149,10 +149,7 @@ bool WindowPlatform::PollEvents(engine::World& world) {
   return !quit_;
 }
 
-float WindowPlatform::NextFrameTime() {
-  if (mixer_) mixer_->Update();  // the sound device may have opened meanwhile
-  return limiter_.Next();
-}
+float WindowPlatform::NextFrameTime() { return limiter_.Next(); }
 
 void WindowPlatform::Present(const engine::DrawList& list) {
   Uint64 now = SDL_GetTicks64();
@@ -171,7 +168,7 @@ void WindowPlatform::Present(const engine::DrawList& list) {
     // Optional: no gamepads without it. Pads already plugged in arrive as
     // added-device events, as they would at any time.
     pads_ = SubsystemGuard(SDL_INIT_GAMECONTROLLER);
-    if (mixer_) mixer_->OpenDeviceInBackground();
+    if (mixer_) mixer_->OpenDevice();
   }
 }
 

@@ -1,14 +1,12 @@
 // The mixer backend on SDL's dummy driver (no sound card needed).
 #include "platform/sdl/MixerBackend.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -109,42 +107,6 @@ TEST(MixerBackendDeferred, SourcesStartedBeforeTheDeviceOpensPlayWhenItDoes) {
   EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME / 2) << "the volume set while waiting was lost";
   EXPECT_EQ(mixer.channelOf(2), -1) << "a stopped source started anyway";
   EXPECT_EQ(Mix_Playing(-1), 1);
-}
-
-TEST(MixerBackendDeferred, ABackgroundOpeningStartsWaitingSourcesOnceUpdateSeesIt) {
-  MixerBackend mixer;
-  engine::AudioClip music{"Music/bg", WriteWav("background.wav", 0.5), 0.5};
-  mixer.OpenDeviceInBackground();
-  mixer.Play(1, music, 1.0f, true);
-  mixer.SetVolume(1, 0.25f);
-  mixer.PlayOneShot(2, music, 1);  // dropped, as before the first frame
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!mixer.Update() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(mixer.isOpen());
-  int ch = mixer.channelOf(1);
-  ASSERT_GE(ch, 0) << "a source started while the device was opening was lost";
-  EXPECT_TRUE(Mix_Playing(ch));
-  EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME / 4);
-  EXPECT_EQ(Mix_Playing(-1), 1) << "a one-shot from before the device opened played";
-  EXPECT_TRUE(mixer.OpenDevice()) << "opening again must report the open device";
-}
-
-TEST(MixerBackendDeferred, EndingWhileTheDeviceOpensClosesItAndTheAudioSubsystem) {
-  for (bool waitFirst : {false, true}) {
-    SCOPED_TRACE(waitFirst ? "opening finished" : "still opening");
-    {
-      MixerBackend mixer;
-      mixer.OpenDeviceInBackground();
-      mixer.Play(1, engine::AudioClip{"Music/bg", WriteWav("ending.wav", 0.2), 0.2}, 1.0f, true);
-      if (waitFirst) ASSERT_TRUE(mixer.OpenDevice());
-    }
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the sound subsystem was left running";
-    auto again = MixerBackend::Open();
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 1) << "the first backend's device was never closed";
-    EXPECT_EQ(Mix_Playing(-1), 0);
-  }
 }
 
 TEST(MixVolume, ClampsToTheMixerRange) {
