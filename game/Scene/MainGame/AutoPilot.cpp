@@ -147,7 +147,8 @@ inline Float4 Min4(Float4 a, Float4 b) {
   return b < a ? b : a;
 #endif
 }
-const size_t kStride = (kPlanCount + kLanes - 1) / kLanes * kLanes;
+// (two rows of four at a time: an even number of rows)
+const size_t kStride = (kPlanCount + 2 * kLanes - 1) / (2 * kLanes) * (2 * kLanes);
 
 // The stick direction of every manoeuvre at every step, step by step, so that
 // all the paths are worked out side by side.
@@ -341,26 +342,33 @@ void FlyAutopilot(engine::World& world, float /*dt*/) {
   pathX4.resize((kSteps + 1) * rows), pathY4.resize((kSteps + 1) * rows);
   boxX0.resize(rows), boxX1.resize(rows), boxY0.resize(rows), boxY1.resize(rows);
   const Float4 px = {p.x, p.x, p.x, p.x}, py = {p.y, p.y, p.y, p.y};
-  for (size_t r = 0; r < rows; ++r) pathX4[r] = boxX0[r] = boxX1[r] = px, pathY4[r] = boxY0[r] = boxY1[r] = py;
+  for (size_t r = 0; r < rows; ++r) pathX4[r] = px, pathY4[r] = py;
   const Float4 lowX = {kMinX, kMinX, kMinX, kMinX}, highX = {kMaxX, kMaxX, kMaxX, kMaxX};
   const Float4 lowY = {kMinY, kMinY, kMinY, kMinY}, highY = {kMaxY, kMaxY, kMaxY, kMaxY};
-  for (int k = 1; k <= kSteps; ++k) {
-    const float w = windAt((k - 1) * kStep);
-    const Float4* sx = &kSticks.x[(k - 1) * rows];
-    const Float4* sy = &kSticks.y[(k - 1) * rows];
-    const Float4* x0 = &pathX4[(k - 1) * rows];
-    const Float4* y0 = &pathY4[(k - 1) * rows];
-    Float4* x1 = &pathX4[k * rows];
-    Float4* y1 = &pathY4[k * rows];
-    for (size_t r = 0; r < rows; ++r) {
-      Float4 vx = sx[r] * s, vy = sy[r] * s;
-      vx += w;
-      Float4 nx = x0[r] + vx * kStep, ny = y0[r] + vy * kStep;
-      nx = Min4(Max4(nx, lowX), highX), ny = Min4(Max4(ny, lowY), highY);
-      x1[r] = nx, y1[r] = ny;
-      boxX0[r] = Min4(boxX0[r], nx), boxX1[r] = Max4(boxX1[r], nx);
-      boxY0[r] = Min4(boxY0[r], ny), boxY1[r] = Max4(boxY1[r], ny);
+  std::array<float, kSteps> windStep;
+  for (int k = 1; k <= kSteps; ++k) windStep[k - 1] = windAt((k - 1) * kStep);
+  // One step of a row of four: where they get to, and their boxes.
+  struct Row {
+    Float4 x, y, x0, x1, y0, y1;
+  };
+  auto advance = [&](Row& a, Float4 sx, Float4 sy, float w) {
+    Float4 vx = sx * s, vy = sy * s;
+    vx += w;
+    Float4 nx = a.x + vx * kStep, ny = a.y + vy * kStep;
+    a.x = Min4(Max4(nx, lowX), highX), a.y = Min4(Max4(ny, lowY), highY);
+    a.x0 = Min4(a.x0, a.x), a.x1 = Max4(a.x1, a.x), a.y0 = Min4(a.y0, a.y), a.y1 = Max4(a.y1, a.y);
+  };
+  // Two rows at a time along the whole horizon, so that each keeps its place and box at hand.
+  for (size_t r = 0; r < rows; r += 2) {
+    Row a{px, py, px, px, py, py}, b = a;
+    for (int k = 1; k <= kSteps; ++k) {
+      const size_t from = (k - 1) * rows + r, to = k * rows + r;
+      advance(a, kSticks.x[from], kSticks.y[from], windStep[k - 1]);
+      advance(b, kSticks.x[from + 1], kSticks.y[from + 1], windStep[k - 1]);
+      pathX4[to] = a.x, pathY4[to] = a.y, pathX4[to + 1] = b.x, pathY4[to + 1] = b.y;
     }
+    boxX0[r] = a.x0, boxX1[r] = a.x1, boxY0[r] = a.y0, boxY1[r] = a.y1;
+    boxX0[r + 1] = b.x0, boxX1[r + 1] = b.x1, boxY0[r + 1] = b.y0, boxY1[r + 1] = b.y1;
   }
   auto pathAt = [&](int k, size_t i) {
     size_t at = k * kStride + i;
