@@ -153,8 +153,10 @@ float WindowPlatform::NextFrameTime() { return limiter_.Next(); }
 
 void WindowPlatform::Present(const engine::DrawList& list) {
   Uint64 now = SDL_GetTicks64();
-  if (!dirty_ && now - lastDrawMs_ < kRedrawAtLeastEveryMs && SameFrame(list, shown_)) return;
-  painter_->Draw(list, letterbox());
+  const Letterbox view = letterbox();
+  const float halfPixel = view.scale > 0 ? 0.5f / view.scale : 0;  // in canvas pixels
+  if (!dirty_ && now - lastDrawMs_ < kRedrawAtLeastEveryMs && SameFrame(list, shown_, halfPixel)) return;
+  painter_->Draw(list, view);
   SDL_RenderPresent(renderer_.get());
   painter_->EndFrame();
   shown_ = list;

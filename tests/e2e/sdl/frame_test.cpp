@@ -39,6 +39,39 @@ TEST(SameFrame, AnyChangeThatMovesPixelsCounts) {
   }
 }
 
+TEST(SameFrame, SlackLetsEdgesMoveByAtMostThatMuch) {
+  const float slack = 1;  // canvas pixels: half a window pixel at 540 x 960
+  struct Case {
+    const char* what;
+    std::function<void(DrawList&)> edit;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {"sprite moved by less than the slack", [](DrawList& l) { std::get<engine::DrawSprite>(l.items[0].what).rect.x += 0.9f; }, true},
+      {"sprite moved by more", [](DrawList& l) { std::get<engine::DrawSprite>(l.items[0].what).rect.y -= 1.1f; }, false},
+      {"sprite grown on its right edge by more",
+       [](DrawList& l) { std::get<engine::DrawSprite>(l.items[0].what).rect.w += 1.5f; }, false},
+      {"rect moved within the slack", [](DrawList& l) { std::get<engine::DrawRect>(l.items[1].what).rect.y += 0.5f; }, true},
+      {"text moved within the slack but changed", [](DrawList& l) {
+         auto& t = std::get<engine::DrawText>(l.items[2].what);
+         t.rect.x += 0.5f;
+         t.text = "星星";
+       }, false},
+      {"clip moved beyond the slack", [](DrawList& l) { l.items[2].clip.x += 2; }, false},
+      {"sprite moved within the slack but turned", [](DrawList& l) {
+         auto& s = std::get<engine::DrawSprite>(l.items[0].what);
+         s.rect.x += 0.5f;
+         s.rotation = 0.5f;
+       }, false},
+  };
+  for (const Case& c : cases) {
+    DrawList l = Sample();
+    c.edit(l);
+    EXPECT_EQ(SameFrame(Sample(), l, slack), c.same) << c.what;
+    if (c.same) EXPECT_FALSE(SameFrame(Sample(), l)) << c.what << ": without slack any move counts";
+  }
+}
+
 TEST(FrameLimiter, KeepsAFixedScheduleAndRestartsAfterAStall) {
   using C = FrameLimiter::Clock;
   C::time_point t0{};
