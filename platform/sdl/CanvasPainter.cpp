@@ -65,6 +65,16 @@ void Corners(const SDL_FRect& r, SDL_FPoint (&out)[4]) {
   out[3] = {r.x, r.y + r.h};
 }
 
+// A window up to 1024 pixels tall (the 540 x 960 default) fits a frame's
+// pictures on one 1024 page, a quarter of the memory of a 2048 page; larger
+// windows draw larger pictures and get the larger pages. A window resized
+// later keeps its pages: the atlas opens more pages when it needs room.
+int BatchedPageSize(SDL_Renderer* renderer) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return 2048;
+  return std::max(w, h) <= 1024 ? 1024 : 2048;
+}
+
 }  // namespace
 
 CanvasPainter::CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::string assetsRoot, Batching batching)
@@ -73,7 +83,8 @@ CanvasPainter::CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::
       batching_(Batches(renderer, batching)),
       // Software drawing gains nothing from large pages, and keeps each
       // picture's own format (see TextureAtlas).
-      atlas_(renderer, {.pageSize = batching_ ? 2048 : 1024, .format = batching_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : 0}),
+      atlas_(renderer, {.pageSize = batching_ ? BatchedPageSize(renderer) : 1024,
+                        .format = batching_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : 0}),
       sprites_(atlas_, batching_),
       texts_(atlas_, font.file, font.index) {}
 
