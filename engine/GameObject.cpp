@@ -38,7 +38,11 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
-void GameObject::SetActive(bool active) { active_ = active; }
+void GameObject::SetActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  world_->HierarchyChanged();
+}
 
 Vec3 GameObject::lossyScale() const {
   Vec3 s = localScale_;
@@ -80,6 +84,7 @@ void GameObject::SetParent(GameObject* p, bool keepWorld) {
   parent_ = p;
   if (p) p->children_.push_back(this);
   else world_->rootList_.push_back(this);
+  world_->HierarchyChanged();
   if (keepWorld) {
     SetPosition(wp);
     SetRotation(wr);
@@ -125,6 +130,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   first(ui_.image), first(ui_.text), first(ui_.button), first(ui_.slider);
   first(ui_.layout), first(ui_.scroll), first(ui_.joystick);
   components_.push_back(std::move(c));
+  world_->HierarchyChanged();
   world_->OnAttached(*this, ref);
 }
 

@@ -70,6 +70,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   obj.parent_ = parent;
   if (parent) parent->children_.push_back(&obj);
   else rootList_.push_back(&obj);
+  HierarchyChanged();
   return obj;
 }
 
@@ -106,6 +107,7 @@ void World::Destroy(GameObject& obj) {
     for (GameObject* c : o.children_) mark(*c);
   };
   mark(obj);
+  HierarchyChanged();
   destroyQueue_.push_back(obj.ref());
 }
 
@@ -204,14 +206,19 @@ void World::DoSceneLoad(const std::string& name) {
 
 // ---- the frame ----
 
-void World::CollectComponents(std::vector<Component*>& out) const {
-  auto visit = [&](GameObject* o) {
-    if (!o->active_ || o->destroyed_) return false;
-    for (auto& c : o->components_)
-      if (c->started_ && c->enabled) out.push_back(c.get());
-    return true;
-  };
-  for (GameObject* r : rootList_) Walk(r, visit);
+void World::CollectComponents(std::vector<Component*>& out) {
+  if (liveVersion_ != hierarchyVersion_) {
+    liveComponents_.clear();
+    auto visit = [&](GameObject* o) {
+      if (!o->active_ || o->destroyed_) return false;
+      for (auto& c : o->components_) liveComponents_.push_back(c.get());
+      return true;
+    };
+    for (GameObject* r : rootList_) Walk(r, visit);
+    liveVersion_ = hierarchyVersion_;
+  }
+  for (Component* c : liveComponents_)
+    if (c->started_ && c->enabled) out.push_back(c);
 }
 
 void World::RunPendingStarts() {
@@ -240,8 +247,11 @@ void World::RunFixedStep(float dt) {
   std::vector<Component*>& comps = componentScratch_;
   comps.clear();
   CollectComponents(comps);
+  // While the hierarchy is unchanged, every collected object is still active and live.
+  const uint64_t version = hierarchyVersion_;
   for (Component* c : comps)
-    if (!c->gameObject().destroyed_ && c->gameObject().activeInHierarchy()) c->FixedUpdate(dt);
+    if (version == hierarchyVersion_ || (!c->gameObject().destroyed_ && c->gameObject().activeInHierarchy()))
+      c->FixedUpdate(dt);
   physics_->Step(dt);
 }
 
@@ -249,8 +259,10 @@ void World::RunUpdates(float dt) {
   std::vector<Component*>& comps = componentScratch_;
   comps.clear();
   CollectComponents(comps);
+  const uint64_t version = hierarchyVersion_;
   for (Component* c : comps)
-    if (!c->gameObject().destroyed_ && c->gameObject().activeInHierarchy()) c->Update(dt);
+    if (version == hierarchyVersion_ || (!c->gameObject().destroyed_ && c->gameObject().activeInHierarchy()))
+      c->Update(dt);
 }
 
 void World::Invoke(const Component& owner, std::function<void()> fn, float seconds) {
@@ -307,6 +319,7 @@ void World::RemoveNow(GameObject& obj) {
     for (GameObject* ch : std::vector<GameObject*>(o.children_)) hooks(*ch);
   };
   hooks(obj);
+  HierarchyChanged();
   if (obj.parent_) std::erase(obj.parent_->children_, &obj);
   else std::erase(rootList_, &obj);
   obj.parent_ = nullptr;

@@ -160,7 +160,12 @@ class World {
   void RemoveDestroyed();
   void RemoveNow(GameObject& obj);
   void DoSceneLoad(const std::string& name);
-  void CollectComponents(std::vector<Component*>& out) const;
+  // The started, enabled components of active, live objects, in hierarchy order.
+  void CollectComponents(std::vector<Component*>& out);
+  // Called whenever the objects that run hooks, or their order, may have
+  // changed: an object or component added, an active flag changed, a parent
+  // changed, an object destroyed or removed.
+  void HierarchyChanged() { ++hierarchyVersion_; }
 
   uint64_t serial_;
   std::vector<Slot> slots_;
@@ -170,6 +175,11 @@ class World {
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Component*> componentScratch_;  // reused by each step and update pass
+  // Every component of the active, live objects in hierarchy order, as of
+  // hierarchy version liveVersion_; walked again once the version moves on.
+  std::vector<Component*> liveComponents_;
+  uint64_t hierarchyVersion_ = 1;
+  uint64_t liveVersion_ = 0;
   // The sprites of a draw list in drawing order, reused by each BuildDrawList.
   struct SpriteOrder_ {
     int order;

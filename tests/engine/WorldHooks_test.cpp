@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "engine/World.h"
 #include "tests/engine/Recorder.h"
@@ -214,6 +216,87 @@ TEST_F(WorldHooks, DeactivatingStopsUpdatesWithoutAnotherStart) {
   EXPECT_EQ(rec.updates, 6);
   EXPECT_EQ(rec.starts, 1);
 }
+
+// The objects that get Update after a change made between frames or by an
+// earlier Update in the same frame, once earlier frames have run.
+class Trip : public Component {
+  ENGINE_COMPONENT(Trip)
+ public:
+  std::function<void()> onUpdate;
+  void Update(float) override {
+    if (onUpdate) std::exchange(onUpdate, nullptr)();
+  }
+};
+
+struct Tree {
+  // A { B { B1 }, C }, and X { X1 } inactive; each with a Recorder.
+  GameObject *a, *b, *b1, *c, *x, *x1;
+  Trip* trip;  // on A, ahead of its Recorder
+};
+
+struct ChangeCase {
+  const char* what;
+  std::function<void(World&, Tree&, Log&)> change;
+  std::vector<std::string> updates;  // in the frame after the change
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.what; }
+
+class WorldHooksChange : public WorldHooks, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(WorldHooksChange, UpdatesFollowTheHierarchyAsItIsNow) {
+  Tree t;
+  t.a = &world.CreateObject("A");
+  t.trip = &t.a->AddComponent<Trip>();
+  t.b = &world.CreateObject("B", t.a);
+  t.b1 = &world.CreateObject("B1", t.b);
+  t.c = &world.CreateObject("C", t.a);
+  t.x = &world.CreateObject("X");
+  t.x1 = &world.CreateObject("X1", t.x);
+  t.x->SetActive(false);
+  for (GameObject* o : {t.a, t.b, t.b1, t.c, t.x, t.x1}) o->AddComponent<Recorder>(log);
+  Frames(world, 3);
+  GetParam().change(world, t, log);
+  log.clear();
+  world.Frame(1.0f / 60);
+  std::vector<std::string> updates;
+  for (const auto& l : log)
+    if (l.ends_with(" Update")) updates.push_back(l.substr(0, l.size() - 7));
+  EXPECT_EQ(updates, GetParam().updates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorldHooksChange,
+    ::testing::Values(
+        ChangeCase{"nothing", [](World&, Tree&, Log&) {}, {"A", "B", "B1", "C"}},
+        ChangeCase{"deactivated parent", [](World&, Tree& t, Log&) { t.b->SetActive(false); }, {"A", "C"}},
+        ChangeCase{"activated root", [](World&, Tree& t, Log&) { t.x->SetActive(true); },
+                   {"A", "B", "B1", "C", "X", "X1"}},
+        ChangeCase{"destroyed parent", [](World& w, Tree& t, Log&) { w.Destroy(*t.b); }, {"A", "C"}},
+        ChangeCase{"moved after its new sibling", [](World&, Tree& t, Log&) { t.c->SetParent(t.b); },
+                   {"A", "B", "B1", "C"}},
+        ChangeCase{"moved to the last root", [](World&, Tree& t, Log&) { t.b->SetParent(nullptr); },
+                   {"A", "C", "B", "B1"}},
+        ChangeCase{"moved under an inactive root", [](World&, Tree& t, Log&) { t.b1->SetParent(t.x); },
+                   {"A", "B", "C"}},
+        ChangeCase{"second component",
+                   [](World&, Tree& t, Log& log) { t.c->AddComponent<Recorder>(log).label = "C2"; },
+                   {"A", "B", "B1", "C", "C2"}},
+        ChangeCase{"new child",
+                   [](World& w, Tree& t, Log& log) { w.CreateObject("N", t.a).AddComponent<Recorder>(log); },
+                   {"A", "B", "B1", "C", "N"}},
+        ChangeCase{"disabled component",
+                   [](World&, Tree& t, Log&) { t.b->GetComponent<Recorder>()->enabled = false; },
+                   {"A", "B1", "C"}},
+        ChangeCase{"deactivated by an earlier update",
+                   [](World&, Tree& t, Log&) { t.trip->onUpdate = [&t] { t.b->SetActive(false); }; },
+                   {"A", "C"}},
+        ChangeCase{"destroyed by an earlier update",
+                   [](World& w, Tree& t, Log&) { t.trip->onUpdate = [&w, &t] { w.Destroy(*t.c); }; },
+                   {"A", "B", "B1"}},
+        ChangeCase{"moved under an inactive root by an earlier update",
+                   [](World&, Tree& t, Log&) { t.trip->onUpdate = [&t] { t.b->SetParent(t.x); }; },
+                   {"A", "C"}}));
 
 }  // namespace
 }  // namespace engine
