@@ -81,7 +81,7 @@ bool HeadlessPlatform::PollEvents(engine::World&) {
 }
 
 void HeadlessPlatform::Present(const engine::DrawList& list) {
-  last_ = list;
+  if (options_.keepLastFrame) last_ = list;
   ++presented_;
 }
 
