@@ -1,6 +1,8 @@
 #pragma once
 // What one frame draws, in order, in canvas pixels (y up). The platform turns
 // it into pixels; the headless platform can keep it for tests.
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -55,7 +57,46 @@ class DrawList {
  public:
   Color clearColor{0, 0, 0, 1};
   std::vector<DrawItem> items;
-  void Clear() { items.clear(); }
+  void Clear() {
+    items.clear();
+    used_ = 0;
+  }
+
+  // Building the list again in place, for a list drawn every frame: Rewind(),
+  // then Add() each item in drawing order, then Trim(). Each item is written
+  // over the one at its place in the list before, so a sprite handle or a
+  // text that stays the same there is neither released nor copied again.
+  void Rewind() { used_ = 0; }
+  void AddSprite(const SpritePtr& sprite, const Rect& rect, Vec2 pivot, float rotation, Color color,
+                 bool preserveAspect, bool clipped = false, const Rect& clip = {}) {
+    DrawItem& d = Next(clipped, clip);
+    auto* s = std::get_if<DrawSprite>(&d.what);
+    if (!s) s = &d.what.emplace<DrawSprite>();
+    s->sprite = sprite;
+    s->rect = rect;
+    s->pivot = pivot;
+    s->rotation = rotation;
+    s->color = color;
+    s->preserveAspect = preserveAspect;
+  }
+  template <class T>
+  void Add(const T& what, bool clipped = false, const Rect& clip = {}) {
+    DrawItem& d = Next(clipped, clip);
+    if (auto* t = std::get_if<T>(&d.what)) *t = what;
+    else d.what = what;
+  }
+  // Drops what is left of the list before.
+  void Trim() { items.erase(items.begin() + static_cast<std::ptrdiff_t>(std::min(used_, items.size())), items.end()); }
+
+ private:
+  DrawItem& Next(bool clipped, const Rect& clip) {
+    if (used_ >= items.size()) items.emplace_back();
+    DrawItem& d = items[used_++];
+    d.clipped = clipped;
+    d.clip = clip;
+    return d;
+  }
+  size_t used_ = 0;
 };
 
 }  // namespace engine

@@ -163,10 +163,7 @@ void UiSystem::Draw(DrawList& out) const {
     Rect r = o->rect()->canvasRect();
     auto clip = ClipFor(*o);
     if (clip && (r.Intersect(*clip).w <= 0 || r.Intersect(*clip).h <= 0)) continue;
-    auto push = [&](auto&& what) {
-      DrawItem item{what, clip.has_value(), clip.value_or(Rect{})};
-      out.items.push_back(std::move(item));
-    };
+    auto push = [&](const auto& what) { out.Add(what, clip.has_value(), clip.value_or(Rect{})); };
     if (auto* img = o->ui().image; img && img->enabled) {
       Color c = img->color;
       if (auto* b = o->ui().button) {
@@ -174,7 +171,8 @@ void UiSystem::Draw(DrawList& out) const {
         if (!b->interactable) c.a *= 0.5f;
       }
       if (img->sprite) {
-        push(DrawSprite{img->sprite, r, o->rect()->pivot, o->rotation(), c, img->preserveAspect});
+        out.AddSprite(img->sprite, r, o->rect()->pivot, o->rotation(), c, img->preserveAspect, clip.has_value(),
+                      clip.value_or(Rect{}));
       } else if (img->drawWhenEmpty && (c.a > 0 || img->outline > 0)) {
         push(DrawRect{r, c, img->cornerRadius, img->shadowOffset, img->shadowAlpha, img->shadowColor, img->outline, img->outlineColor});
       }

@@ -402,7 +402,7 @@ uint64_t World::NextSeed() { return seedSource_(); }
 void World::Seed(uint64_t seed) { seedSource_.seed(seed); }
 
 void World::BuildDrawList(DrawList& out) const {
-  out.Clear();
+  out.Rewind();
   Camera* cam = mainCamera();
   out.clearColor = cam ? cam->backgroundColor : Color{0.12f, 0.2f, 0.28f, 1};
   if (cam) {
@@ -428,11 +428,12 @@ void World::BuildDrawList(DrawList& out) const {
       Vec2 sz = it.sr->drawSize();
       float w = sz.x * std::abs(s.x) * ppu, h = sz.y * std::abs(s.y) * ppu;
       Rect r{p.x - it.sr->pivot.x * w, p.y - it.sr->pivot.y * h, w, h};
-      out.items.push_back({DrawSprite{it.sr->sprite, r, it.sr->pivot, o.rotation(), it.sr->color, false}, false, {}});
+      out.AddSprite(it.sr->sprite, r, it.sr->pivot, o.rotation(), it.sr->color, false);
     }
     spriteScratch_ = std::move(items);
   }
   ui_->Draw(out);
+  out.Trim();
 }
 
 }  // namespace engine
