@@ -29,7 +29,12 @@ void CollectUi(GameObject* o, std::vector<GameObject*>& out) {
 }  // namespace
 
 void UiSystem::Collect(std::vector<GameObject*>& out) const {
-  for (GameObject* r : world_.rootObjects()) CollectUi(r, out);
+  if (collectedVersion_ != world_.hierarchyVersion()) {
+    collected_.clear();
+    for (GameObject* r : world_.rootObjects()) CollectUi(r, collected_);
+    collectedVersion_ = world_.hierarchyVersion();
+  }
+  out.insert(out.end(), collected_.begin(), collected_.end());
 }
 
 void UiSystem::Layout() {

@@ -35,6 +35,9 @@ class UiSystem {
   // The list each layout and draw pass collects into, kept between passes so
   // that a frame allocates none (a pass inside another gets a fresh one).
   mutable std::vector<GameObject*> spare_;
+  // What Collect finds, as of the world's hierarchy version collectedVersion_.
+  mutable std::vector<GameObject*> collected_;
+  mutable uint64_t collectedVersion_ = 0;
   ObjectRef pressedButton_;
   ObjectRef joystick_;
   ObjectRef dragScroll_;

@@ -89,6 +89,7 @@ GameObject& World::Clone(const GameObject& original, GameObject* parent) {
     GameObject& o = CreateObject(src.name, p);
     o.tag = src.tag;
     o.active_ = src.active_;
+    HierarchyChanged();
     o.localPosition_ = src.localPosition_;
     o.localRotation_ = src.localRotation_;
     o.localScale_ = src.localScale_;
@@ -409,14 +410,19 @@ void World::BuildDrawList(DrawList& out) const {
     using Item = SpriteOrder_;
     std::vector<Item> items = std::exchange(spriteScratch_, {});
     items.clear();
+    if (spriteObjectsVersion_ != hierarchyVersion_) {
+      spriteObjects_.clear();
+      auto visit = [&](GameObject* o) {
+        if (!o->active_ || o->destroyed_ || o->rect()) return false;
+        if (o->sprite_) spriteObjects_.push_back(o);
+        return true;
+      };
+      for (GameObject* r : rootList_) Walk(r, visit);
+      spriteObjectsVersion_ = hierarchyVersion_;
+    }
     uint64_t seq = 0;
-    auto visit = [&](GameObject* o) {
-      if (!o->active_ || o->destroyed_ || o->rect()) return false;
-      if (SpriteRenderer* sr = o->sprite_; sr && sr->enabled && sr->sprite)
-        items.push_back({sr->sortingOrder, seq++, sr});
-      return true;
-    };
-    for (GameObject* r : rootList_) Walk(r, visit);
+    for (GameObject* o : spriteObjects_)
+      if (SpriteRenderer* sr = o->sprite_; sr->enabled && sr->sprite) items.push_back({sr->sortingOrder, seq++, sr});
     // By sorting order, and in hierarchy order within one.
     std::sort(items.begin(), items.end(),
               [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });

@@ -70,6 +70,10 @@ class World {
   size_t objectCount() const;
   // Visits every live object depth first in hierarchy order.
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+  // Moves on whenever an object or component is added, an object is
+  // destroyed or removed, or an active flag or parent changes: a list of
+  // active objects in hierarchy order made at one version holds until the next.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // While a build scope is open, Awake hooks wait until the outermost scope
   // closes, so they see the whole hierarchy.
@@ -187,6 +191,10 @@ class World {
     SpriteRenderer* sr;
   };
   mutable std::vector<SpriteOrder_> spriteScratch_;
+  // The active, live world objects with a sprite renderer in hierarchy order,
+  // as of hierarchy version spriteObjectsVersion_.
+  mutable std::vector<GameObject*> spriteObjects_;
+  mutable uint64_t spriteObjectsVersion_ = 0;
   int buildDepth_ = 0;
   uint64_t nextOrder_ = 0;
 

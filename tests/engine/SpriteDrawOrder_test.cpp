@@ -3,6 +3,7 @@
 // after frame, whatever the number of sprites.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -12,6 +13,7 @@
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Ui.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -71,6 +73,66 @@ TEST(SpriteDrawOrder, BySortingOrderThenHierarchyOrder) {
   ASSERT_FALSE(list.items.empty());
   EXPECT_EQ(SpritePaths(list).front(), "s3");
 }
+
+// What the next list draws after a change to the world since the last list.
+struct Scene {
+  World world;
+  GameObject *a, *b, *b1, *empty, *panel, *p1;
+  Scene() {
+    world.CreateObject("Main Camera").AddComponent<Camera>();
+    a = &AddSprite(world, "a", 0).gameObject();
+    b = &AddSprite(world, "b", 0).gameObject();
+    b1 = &AddSprite(world, "b1", 0, b).gameObject();
+    empty = &world.CreateObject("e");
+    panel = &AddUiPicture("p", nullptr);
+    p1 = &AddUiPicture("p1", panel);
+  }
+  GameObject& AddUiPicture(const std::string& name, GameObject* parent) {
+    GameObject& o = world.CreateUiObject(name, parent, {100, 100});
+    auto sprite = std::make_shared<Sprite>();
+    sprite->path = name;
+    o.AddComponent<Image>().sprite = sprite;
+    return o;
+  }
+};
+
+struct ListChange {
+  const char* what;
+  std::function<void(Scene&)> change;
+  std::vector<std::string> drawn;
+};
+
+void PrintTo(const ListChange& c, std::ostream* os) { *os << c.what; }
+
+class SpriteDrawChange : public ::testing::TestWithParam<ListChange> {};
+
+TEST_P(SpriteDrawChange, TheNextListDrawsTheWorldAsItIsNow) {
+  Scene s;
+  DrawList list;
+  s.world.BuildDrawList(list);
+  ASSERT_EQ(SpritePaths(list), (std::vector<std::string>{"a", "b", "b1", "p", "p1"}));
+  GetParam().change(s);
+  s.world.BuildDrawList(list);
+  EXPECT_EQ(SpritePaths(list), GetParam().drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpriteDrawChange,
+    ::testing::Values(
+        ListChange{"nothing", [](Scene&) {}, {"a", "b", "b1", "p", "p1"}},
+        ListChange{"deactivated parent", [](Scene& s) { s.b->SetActive(false); }, {"a", "p", "p1"}},
+        ListChange{"destroyed parent", [](Scene& s) { s.world.Destroy(*s.b); }, {"a", "p", "p1"}},
+        ListChange{"moved under another", [](Scene& s) { s.a->SetParent(s.b); }, {"b", "b1", "a", "p", "p1"}},
+        ListChange{"new sprite", [](Scene& s) { AddSprite(s.world, "c", 0); }, {"a", "b", "b1", "c", "p", "p1"}},
+        ListChange{"renderer added", [](Scene& s) { s.empty->AddComponent<SpriteRenderer>().sprite = s.a->GetComponent<SpriteRenderer>()->sprite; },
+                   {"a", "b", "b1", "a", "p", "p1"}},
+        ListChange{"renderer disabled", [](Scene& s) { s.b->GetComponent<SpriteRenderer>()->enabled = false; },
+                   {"a", "b1", "p", "p1"}},
+        ListChange{"rect added to a sprite", [](Scene& s) { s.b->AddComponent<RectTransform>(); }, {"a", "p", "p1"}},
+        ListChange{"deactivated panel", [](Scene& s) { s.panel->SetActive(false); }, {"a", "b", "b1"}},
+        ListChange{"new picture", [](Scene& s) { s.AddUiPicture("p2", s.panel); }, {"a", "b", "b1", "p", "p1", "p2"}},
+        ListChange{"picture moved to the front", [](Scene& s) { s.p1->SetParent(nullptr); s.panel->SetParent(s.p1); },
+                   {"a", "b", "b1", "p1", "p"}}));
 
 }  // namespace
 }  // namespace engine
