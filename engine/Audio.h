@@ -23,6 +23,7 @@ class AudioBackend {
 
 class AudioSource : public Component {
   ENGINE_COMPONENT(AudioSource)
+  ENGINE_NO_FRAME_HOOKS(AudioSource)
  public:
   AudioSource();
   ~AudioSource() override;

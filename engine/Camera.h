@@ -8,6 +8,7 @@ namespace engine {
 
 class Camera : public Component {
   ENGINE_COMPONENT(Camera)
+  ENGINE_NO_FRAME_HOOKS(Camera)
  public:
   float orthographicSize = 12;
   Color backgroundColor{0.45f, 0.7f, 0.35f, 1};

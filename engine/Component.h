@@ -9,6 +9,7 @@
 //  OnDestroy    when the object is removed at the end of the frame
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "engine/ObjectRef.h"
 
@@ -36,6 +37,9 @@ class Component {
   virtual const char* TypeName() const = 0;
   // A copy for World::Clone, or nullptr for components that are not copied.
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+  // False when Update and FixedUpdate do nothing: the frame passes skip the
+  // component. Asked once, when it is attached.
+  virtual bool hasFrameHooks() const { return true; }
 
   GameObject& gameObject() const { return *object_; }
   World& world() const;
@@ -52,6 +56,7 @@ class Component {
   GameObject* object_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;
+  bool frameHooks_ = true;
 };
 
 }  // namespace engine
@@ -59,6 +64,12 @@ class Component {
 #define ENGINE_COMPONENT(Name) \
  public:                       \
   const char* TypeName() const override { return #Name; }
+
+// For a component of the engine without Update or FixedUpdate: the frame
+// passes skip it, but not a subclass of it (which may have them).
+#define ENGINE_NO_FRAME_HOOKS(Name) \
+ public:                            \
+  bool hasFrameHooks() const override { return typeid(*this) != typeid(Name); }
 
 // Makes a component copyable by World::Clone (its members must be copyable;
 // handles to other objects are copied as they are, not remapped).

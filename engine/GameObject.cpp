@@ -129,6 +129,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   };
   first(ui_.image), first(ui_.text), first(ui_.button), first(ui_.slider);
   first(ui_.layout), first(ui_.scroll), first(ui_.joystick);
+  ref.frameHooks_ = ref.hasFrameHooks();
   components_.push_back(std::move(c));
   world_->HierarchyChanged();
   world_->OnAttached(*this, ref);

@@ -25,6 +25,7 @@ class Physics2D;
 
 class Rigidbody2D : public Component {
   ENGINE_COMPONENT(Rigidbody2D)
+  ENGINE_NO_FRAME_HOOKS(Rigidbody2D)
  public:
   ~Rigidbody2D() override;
   Vec2 velocity() const;
@@ -64,6 +65,7 @@ class Collider2D : public Component {
 
 class BoxCollider2D : public Collider2D {
   ENGINE_COMPONENT(BoxCollider2D)
+  ENGINE_NO_FRAME_HOOKS(BoxCollider2D)
   ENGINE_CLONEABLE(BoxCollider2D)
  public:
   Vec2 size{1, 1};
@@ -74,6 +76,7 @@ class BoxCollider2D : public Collider2D {
 
 class CircleCollider2D : public Collider2D {
   ENGINE_COMPONENT(CircleCollider2D)
+  ENGINE_NO_FRAME_HOOKS(CircleCollider2D)
   ENGINE_CLONEABLE(CircleCollider2D)
  public:
   float radius = 0.5f;

@@ -17,6 +17,7 @@ struct Rect {
 
 class RectTransform : public Component {
   ENGINE_COMPONENT(RectTransform)
+  ENGINE_NO_FRAME_HOOKS(RectTransform)
   ENGINE_CLONEABLE(RectTransform)
  public:
   Vec2 size{100, 100};

@@ -8,6 +8,7 @@ namespace engine {
 
 class SpriteRenderer : public Component {
   ENGINE_COMPONENT(SpriteRenderer)
+  ENGINE_NO_FRAME_HOOKS(SpriteRenderer)
   ENGINE_CLONEABLE(SpriteRenderer)
  public:
   SpritePtr sprite;   // nullptr draws nothing

@@ -17,6 +17,7 @@ namespace engine {
 // is set.
 class Image : public Component {
   ENGINE_COMPONENT(Image)
+  ENGINE_NO_FRAME_HOOKS(Image)
   ENGINE_CLONEABLE(Image)
  public:
   SpritePtr sprite;
@@ -35,6 +36,7 @@ class Image : public Component {
 // A text label. "<br>" in the text is a line break.
 class Text : public Component {
   ENGINE_COMPONENT(Text)
+  ENGINE_NO_FRAME_HOOKS(Text)
   ENGINE_CLONEABLE(Text)
  public:
   std::string text;
@@ -54,6 +56,7 @@ class Text : public Component {
 // pressed, the button's Image on the same object is drawn darker.
 class Button : public Component {
   ENGINE_COMPONENT(Button)
+  ENGINE_NO_FRAME_HOOKS(Button)
   ENGINE_CLONEABLE(Button)
  public:
   Button() = default;
@@ -78,6 +81,7 @@ enum class FillDirection { LeftToRight, RightToLeft };
 // A bar: the `fill` object's width shows where `value` lies in [min, max].
 class Slider : public Component {
   ENGINE_COMPONENT(Slider)
+  ENGINE_NO_FRAME_HOOKS(Slider)
   ENGINE_CLONEABLE(Slider)
  public:
   ObjectRef fill;
@@ -101,6 +105,7 @@ class Slider : public Component {
 // object to fit them.
 class VerticalLayout : public Component {
   ENGINE_COMPONENT(VerticalLayout)
+  ENGINE_NO_FRAME_HOOKS(VerticalLayout)
   ENGINE_CLONEABLE(VerticalLayout)
  public:
   float spacing = 16;
@@ -112,6 +117,7 @@ class VerticalLayout : public Component {
 // content is taller than the viewport. `content` is a child with pivot (0.5, 1).
 class ScrollView : public Component {
   ENGINE_COMPONENT(ScrollView)
+  ENGINE_NO_FRAME_HOOKS(ScrollView)
  public:
   ObjectRef content;
   float scrollOffset() const { return offset_; }  // pixels scrolled down from the top

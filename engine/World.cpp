@@ -212,7 +212,8 @@ void World::CollectComponents(std::vector<Component*>& out) {
     liveComponents_.clear();
     auto visit = [&](GameObject* o) {
       if (!o->active_ || o->destroyed_) return false;
-      for (auto& c : o->components_) liveComponents_.push_back(c.get());
+      for (auto& c : o->components_)
+        if (c->frameHooks_) liveComponents_.push_back(c.get());
       return true;
     };
     for (GameObject* r : rootList_) Walk(r, visit);

@@ -179,7 +179,7 @@ class World {
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Component*> componentScratch_;  // reused by each step and update pass
-  // Every component of the active, live objects in hierarchy order, as of
+  // Every component with frame hooks of the active, live objects in hierarchy order, as of
   // hierarchy version liveVersion_; walked again once the version moves on.
   std::vector<Component*> liveComponents_;
   uint64_t hierarchyVersion_ = 1;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "tests/engine/Recorder.h"
 
@@ -297,6 +298,28 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"moved under an inactive root by an earlier update",
                    [](World&, Tree& t, Log&) { t.trip->onUpdate = [&t] { t.b->SetParent(t.x); }; },
                    {"A", "C"}}));
+
+// The frame passes skip the engine's components that have no frame hooks,
+// but not a game's subclass of one that has them.
+class BlinkingSprite : public SpriteRenderer {
+ public:
+  int updates = 0, fixedUpdates = 0;
+  void Update(float) override { ++updates; }
+  void FixedUpdate(float) override { ++fixedUpdates; }
+};
+
+TEST_F(WorldHooks, ASubclassOfAnEngineComponentGetsItsFrameHooks) {
+  GameObject& o = world.CreateObject("O");
+  auto& plain = o.AddComponent<SpriteRenderer>();
+  auto& blinking = o.AddComponent<BlinkingSprite>();
+  auto& rec = o.AddComponent<Recorder>(log);
+  Frames(world, 6, 0.02f);
+  EXPECT_FALSE(plain.hasFrameHooks());
+  EXPECT_TRUE(blinking.hasFrameHooks());
+  EXPECT_EQ(blinking.updates, 6);
+  EXPECT_EQ(blinking.fixedUpdates, 6);
+  EXPECT_EQ(rec.updates, 6);
+}
 
 }  // namespace
 }  // namespace engine
