@@ -23,10 +23,10 @@ std::string Describe(const Rect& r) {
 std::string Describe(const DrawList& list) {
   std::ostringstream s;
   for (const DrawItem& item : list.items) {
-    if (const auto* sp = std::get_if<DrawSprite>(&item.what))
-      s << "sprite " << (sp->sprite ? sp->sprite->path : "none") << " " << Describe(sp->rect) << " " << sp->pivot.x
-        << "," << sp->pivot.y << " " << sp->rotation << " " << sp->color.r << "," << sp->color.a << " "
-        << sp->preserveAspect;
+    if (const auto* p = std::get_if<DrawSprite>(&item.what))
+      s << "sprite " << (p->sprite ? p->sprite->path : "none") << " " << Describe(p->rect) << " " << p->pivot.x
+        << "," << p->pivot.y << " " << p->rotation << " " << p->color.r << "," << p->color.a << " "
+        << p->preserveAspect;
     else if (const auto* r = std::get_if<DrawRect>(&item.what))
       s << "rect " << Describe(r->rect) << " " << r->color.g << " " << r->radius << " " << r->outline;
     else if (const auto* t = std::get_if<DrawText>(&item.what))
@@ -43,33 +43,33 @@ SpritePtr MakeSprite(const std::string& path) {
 }
 
 // One item to add: kind 's'prite, 'r'ect or 't'ext; `n` varies its fields.
-struct Spec {
+struct ItemPlan {
   char kind;
   int n;
   bool clipped = false;
 };
 
-void AddAll(DrawList& list, const std::vector<Spec>& specs, const std::vector<SpritePtr>& sprites) {
+void AddAll(DrawList& list, const std::vector<ItemPlan>& plans, const std::vector<SpritePtr>& sprites) {
   list.Rewind();
-  for (const Spec& sp : specs) {
-    float f = static_cast<float>(sp.n);
+  for (const ItemPlan& p : plans) {
+    float f = static_cast<float>(p.n);
     Rect clip{f, 1, 2, 3};
-    if (sp.kind == 's')
-      list.AddSprite(sprites[sp.n % sprites.size()], {f, f, 10, 20}, {0.5f, f / 10}, f * 3, {1, 1, 1, f / 10},
-                     sp.n % 2 == 0, sp.clipped, clip);
-    else if (sp.kind == 'r')
-      list.Add(DrawRect{{f, 0, 5, 5}, {0, f, 0, 1}, f, 0, 0, {0, 0, 0, 1}, f / 2, {}}, sp.clipped, clip);
+    if (p.kind == 's')
+      list.AddSprite(sprites[p.n % sprites.size()], {f, f, 10, 20}, {0.5f, f / 10}, f * 3, {1, 1, 1, f / 10},
+                     p.n % 2 == 0, p.clipped, clip);
+    else if (p.kind == 'r')
+      list.Add(DrawRect{{f, 0, 5, 5}, {0, f, 0, 1}, f, 0, 0, {0, 0, 0, 1}, f / 2, {}}, p.clipped, clip);
     else
-      list.Add(DrawText{std::string(static_cast<size_t>(sp.n) * 7, 'x'), {0, f, 9, 9}, 10 + f, {}, TextAlign::Center,
-                        true, sp.n % 2 == 1, {}, {}},
-               sp.clipped, clip);
+      list.Add(DrawText{std::string(static_cast<size_t>(p.n) * 7, 'x'), {0, f, 9, 9}, 10 + f, {}, TextAlign::Center,
+                        true, p.n % 2 == 1, {}, {}},
+               p.clipped, clip);
   }
   list.Trim();
 }
 
 struct RebuildCase {
   const char* what;
-  std::vector<Spec> before, after;
+  std::vector<ItemPlan> before, after;
 };
 
 void PrintTo(const RebuildCase& c, std::ostream* os) { *os << c.what; }
