@@ -80,10 +80,7 @@ bool HeadlessPlatform::PollEvents(engine::World&) {
   return false;
 }
 
-void HeadlessPlatform::Present(const engine::DrawList& list) {
-  if (options_.keepLastFrame) last_ = list;
-  ++presented_;
-}
+void HeadlessPlatform::Present(const engine::DrawList&) { ++presented_; }
 
 bool HeadlessPlatform::Screenshot(const engine::DrawList& list, const std::string& file) {
   if (!options_.screenshot) {

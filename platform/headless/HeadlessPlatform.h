@@ -56,7 +56,6 @@ struct HeadlessOptions {
   int fps = 60;               // the fixed frame time is 1 / fps seconds
   ScreenshotFn screenshot;    // empty: screenshots fail
   bool handleSignals = true;  // SIGINT and SIGTERM end the run (off in tests)
-  bool keepLastFrame = false; // keep a copy of each presented frame for lastFrame()
 };
 
 class HeadlessPlatform : public engine::Platform {
@@ -74,16 +73,12 @@ class HeadlessPlatform : public engine::Platform {
   engine::AudioBackend* audio() override { return &audio_; }
 
   RecordingAudio& recorder() { return audio_; }
-  // The most recent frame handed to Present when keepLastFrame is set; an
-  // empty list otherwise (copying every frame costs a whole draw list).
-  const engine::DrawList& lastFrame() const { return last_; }
   long long framesPresented() const { return presented_; }
 
  private:
   HeadlessOptions options_;
   float frameTime_;
   RecordingAudio audio_;
-  engine::DrawList last_;
   long long presented_ = 0;
 };
 
