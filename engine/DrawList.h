@@ -1,6 +1,7 @@
 #pragma once
 // What one frame draws, in order, in canvas pixels (y up). The platform turns
-// it into pixels; the headless platform can keep it for tests.
+// it into pixels; the headless platform only counts it (and draws it offscreen
+// for a screenshot).
 #include <algorithm>
 #include <cstddef>
 #include <string>
