@@ -9,6 +9,8 @@
 // over real time (x_realtime). Report the median of the repetitions.
 #include <benchmark/benchmark.h>
 
+#include "bench_run.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -58,8 +60,7 @@ class UntilEnd : public engine::FrameDriver {
   float seconds = 0;
 };
 
-// A seed whose run the autopilot wins with the first default model.
-constexpr int kWinningSeed = 2;
+using bench_run::kWinningSeed;
 
 void BM_AutopilotRunTo10000(benchmark::State& state) {
   engine::log::SetMinLevel(engine::log::Level::Error);
@@ -73,14 +74,7 @@ void BM_AutopilotRunTo10000(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     engine::World world(assets);
-    engine::World::SetCurrent(&world);
-    content::RegisterAll(world);
-    world.Seed(seed);
-    game::CommMethod::SeedRandom(seed);
-    game::PlanePtr plane = game::GameConfig::GetDeafultPlaneList().front();
-    plane->colorstring = game::GameConfig::white;
-    game::GlobalManager::instance().plane = plane;
-    world.LoadSceneNow("GameScene");
+    bench_run::EnterRun(world, seed);
     platform_headless::HeadlessPlatform platform({.fps = 60, .screenshot = {}, .handleSignals = false});
     UntilEnd driver;
     state.ResumeTiming();

@@ -34,6 +34,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_run.h"
+
 #include "content/Content.h"
 #include "engine/DrawList.h"
 #include "engine/Log.h"
@@ -52,8 +54,7 @@
 
 namespace {
 
-// A seed whose run the autopilot wins with the first default model.
-constexpr int kWinningSeed = 2;
+using bench_run::kWinningSeed;
 constexpr int kLateRoute = 8000;
 // Past this the route has no tall landmark left to wait for.
 constexpr int kLastChance = 9500;
@@ -131,14 +132,7 @@ void BM_LateRunFrame(benchmark::State& state) {
   const auto extents = LandmarkExtents();
 
   engine::World world(assets);
-  engine::World::SetCurrent(&world);
-  content::RegisterAll(world);
-  world.Seed(kWinningSeed);
-  game::CommMethod::SeedRandom(kWinningSeed);
-  game::PlanePtr plane = game::GameConfig::GetDeafultPlaneList().front();
-  plane->colorstring = game::GameConfig::white;
-  game::GlobalManager::instance().plane = plane;
-  world.LoadSceneNow("GameScene");
+  bench_run::EnterRun(world, kWinningSeed);
   world.beforeFrame = game::FlyAutopilot;
 
   // Headless and undrawn: to the late route, then until a tall landmark is half in view.
