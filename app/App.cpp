@@ -52,6 +52,12 @@ bool PrepareDataFolder(const Options& o) {
   return true;
 }
 
+platform_sdl::RendererKind RendererOf(const Options& o) {
+  platform_sdl::RendererKind kind = platform_sdl::RendererKind::Auto;
+  platform_sdl::ParseRendererKind(o.renderer, kind);  // checked by the command line
+  return kind;
+}
+
 std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::string& assets) {
   if (o.headless) {
     platform_headless::HeadlessOptions h;
@@ -66,6 +72,8 @@ std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::stri
                                           .fullscreen = o.fullscreen,
                                           .mute = o.mute,
                                           .fps = o.fps,
+                                          .renderer = RendererOf(o),
+                                          .frameStats = o.frameStats,
                                           .assetsRoot = assets});
 }
 
@@ -102,6 +110,15 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
       ->type_name("MODE")
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kAdModes), std::end(kAdModes))))
       ->capture_default_str();
+  cli.add_option("--renderer", out.renderer,
+                 "Window: draw with OpenGL or in software (default: chosen by the machine)")
+      ->type_name("KIND")
+      ->check(CLI::IsMember({"auto", "opengl", "software"}))
+      ->capture_default_str();
+  cli.add_option("--frame-stats", out.frameStats,
+                 "Window: write every frame's update, draw, present and interval (ms) to this file")
+      ->type_name("FILE")
+      ->envname("VENTALOFT_FRAME_STATS");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Platform.h"
+#include "platform/sdl/RendererChoice.h"
 
 namespace engine {
 class DrawList;
@@ -17,6 +18,8 @@ struct SdlOptions {
   bool fullscreen = false;
   bool mute = false;
   int fps = 60;                   // frame-rate cap
+  RendererKind renderer = RendererKind::Auto;  // Auto: chosen by the machine (see RendererChoice)
+  std::string frameStats{};       // a file for the per-frame timing trace (see FrameTrace); empty: none
   std::string assetsRoot;
 };
 

@@ -76,19 +76,20 @@ bool WindowPlatform::Init() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), 135, 240);
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!renderer_) {
-    engine::log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  }
+  RendererPick pick = CreateWindowRenderer(window_.get(), options_.renderer, LookAtMachine());
+  renderer_ = std::move(pick.renderer);
   if (!renderer_) {
     std::fprintf(stderr, "ventaloft: cannot create a renderer: %s\n", SDL_GetError());
     return false;
   }
-  engine::log::Info(std::string("renderer: ") + rendererName());
+  engine::log::Info(std::string("renderer: ") + rendererName() + " (" + pick.why + ")");
   painter_ = std::make_unique<CanvasPainter>(renderer_.get(), font, options_.assetsRoot);
   // The sound device opens once the first frame is up (see Present).
   if (!options_.mute) mixer_ = std::make_unique<MixerBackend>();
+  if (!options_.frameStats.empty()) {
+    trace_ = FrameTrace::Open(options_.frameStats);
+    traceStart_ = lastFrameEnd_ = frameStart_ = SDL_GetPerformanceCounter();
+  }
   return true;
 }
 
@@ -146,19 +147,50 @@ bool WindowPlatform::PollEvents(engine::World& world) {
     }
   }
   input_.UpdateKeyboardAxis(world.input(), SDL_GetKeyboardState(nullptr));
+  if (trace_ && scene_ != world.sceneName()) scene_ = world.sceneName();
   return !quit_;
 }
 
-float WindowPlatform::NextFrameTime() { return limiter_.Next(); }
+float WindowPlatform::NextFrameTime() {
+  float dt = limiter_.Next();
+  if (trace_) frameStart_ = SDL_GetPerformanceCounter();
+  return dt;
+}
+
+void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn) {
+  const Uint64 end = SDL_GetPerformanceCounter();
+  const double ms = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  auto span = [ms](Uint64 a, Uint64 b) { return b > a ? static_cast<double>(b - a) * ms : 0.0; };
+  const int rasters = painter_->sprites().rasterCount(), texts = painter_->texts().renderCount();
+  trace_->Write({.frame = traced_++,
+                 .scene = scene_,
+                 .atMs = span(traceStart_, end),
+                 .updateMs = span(frameStart_, presentEntry),
+                 .drawMs = drawn ? span(presentEntry, drawEnd) : 0,
+                 .presentMs = drawn ? span(drawEnd, end) : 0,
+                 .intervalMs = span(lastFrameEnd_, end),
+                 .drawn = drawn,
+                 .rasters = rasters - rastersBefore_,
+                 .texts = texts - textsBefore_});
+  rastersBefore_ = rasters;
+  textsBefore_ = texts;
+  lastFrameEnd_ = end;
+}
 
 void WindowPlatform::Present(const engine::DrawList& list) {
+  const Uint64 entry = trace_ ? SDL_GetPerformanceCounter() : 0;
   Uint64 now = SDL_GetTicks64();
   const Letterbox view = letterbox();
   const float halfPixel = view.scale > 0 ? 0.5f / view.scale : 0;  // in canvas pixels
-  if (!dirty_ && now - lastDrawMs_ < kRedrawAtLeastEveryMs && SameFrame(list, shown_, halfPixel)) return;
+  if (!dirty_ && now - lastDrawMs_ < kRedrawAtLeastEveryMs && SameFrame(list, shown_, halfPixel)) {
+    if (trace_) TraceFrame(entry, entry, false);
+    return;
+  }
   painter_->Draw(list, view);
+  const Uint64 drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0;
   SDL_RenderPresent(renderer_.get());
   painter_->EndFrame();
+  if (trace_) TraceFrame(entry, drawEnd, true);
   shown_ = list;
   dirty_ = false;
   lastDrawMs_ = now;

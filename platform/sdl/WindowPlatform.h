@@ -1,6 +1,6 @@
 #pragma once
-// The game in a window: SDL window and accelerated renderer (software as a
-// fallback), the canvas letterboxed at the window's own pixel size,
+// The game in a window: SDL window and the renderer the machine suits best
+// (see RendererChoice), the canvas letterboxed at the window's own pixel size,
 // fullscreen on F11, the loop ended by closing the window or SIGTERM.
 #include <memory>
 
@@ -8,6 +8,7 @@
 #include "engine/Platform.h"
 #include "platform/sdl/CanvasPainter.h"
 #include "platform/sdl/FrameLimiter.h"
+#include "platform/sdl/FrameTrace.h"
 #include "platform/sdl/InputMapper.h"
 #include "platform/sdl/MixerBackend.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -41,6 +42,8 @@ class WindowPlatform : public engine::Platform {
   WindowPlatform(const SdlOptions& options) : options_(options), limiter_(options.fps) {}
   bool Init();
   PointerView pointerView() const;
+  // One trace line for the frame that ends now (see FrameTrace).
+  void TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn);
 
   SdlOptions options_;
   SubsystemGuard video_;
@@ -57,6 +60,12 @@ class WindowPlatform : public engine::Platform {
   Uint64 lastDrawMs_ = 0;
   long drawn_ = 0;
   bool quit_ = false;
+  // The frame trace, when asked for: moments in performance-counter ticks.
+  std::unique_ptr<FrameTrace> trace_;
+  std::string scene_;
+  Uint64 traceStart_ = 0, frameStart_ = 0, lastFrameEnd_ = 0;
+  int rastersBefore_ = 0, textsBefore_ = 0;
+  long traced_ = 0;
 };
 
 }  // namespace platform_sdl

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Frame pacing of a real run in a window, from the game's own frame trace.
+#
+#   bench/run_frames.sh [--exe PATH] [--sizes "540x960 1080x1920"] [--seconds S]
+#                       [--seed N] [--keep DIR] [-- extra game options]
+#
+# For each window size, under an X server of its own (xvfb-run -a), starts
+# the game with a fresh data folder and --frame-stats, and drives it by an
+# automation script as a player would: the hangar, a new plane (the first
+# model), start, the autopilot on; then flies the whole run (to distance
+# 10000, or until the energy runs out) or S seconds of it. The trace's frame intervals are then
+# summed up twice: over the whole session, and over the run after the run
+# scene's first frame (the scene change itself is reported apart: the
+# longest interval of the frames around each scene change).
+#
+# Printed per size: count, median, p99 and worst interval (ms) and the number
+# over 1.5x the frame interval (25 ms at the default 60 fps), plus the worst
+# update, draw and present and the frames that rasterised pictures. A whole
+# run with the first model is about 17 minutes; quote `uptime` with figures.
+set -euo pipefail
+
+exe=""
+sizes="540x960 1080x1920"
+seconds=""
+seed=2
+keep=""
+extra=()
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --exe) exe="$2"; shift 2 ;;
+    --sizes) sizes="$2"; shift 2 ;;
+    --seconds) seconds="$2"; shift 2 ;;
+    --seed) seed="$2"; shift 2 ;;
+    --keep) keep="$2"; shift 2 ;;
+    --) shift; extra=("$@"); break ;;
+    *) sed -n '2,20p' "$0" >&2; exit 2 ;;
+  esac
+done
+here="$(cd "$(dirname "$0")/.." && pwd)"
+if [[ -z "$exe" ]]; then
+  for b in "$here"/build-*/ventaloft "$here"/build/ventaloft; do
+    [[ -x "$b" ]] && { exe="$b"; break; }
+  done
+fi
+[[ -x "$exe" ]] || { echo "no built ventaloft found; pass --exe PATH" >&2; exit 2; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The whole flight of the first model to distance 10000 is 1041.7 s of game
+# time, and the win panel opens 2 s later.
+flight="wait ${seconds:-1050}"
+cat >"$work/run.script" <<SCRIPT
+expect-scene MenuScene
+frames 30
+click BtnStart
+frames 2
+expect-scene ReadyScene
+click BtnNewPlane
+frames 2
+click NewPanelPanel/item#0
+click NewPanelPanel/BtnOK
+frames 2
+click item#0
+click BtnStart
+frames 2
+expect-scene GameScene
+autopilot on
+$flight
+quit
+SCRIPT
+
+# Sums up one trace: $1 trace, $2 first frame to count ("run" = after the
+# run scene's first frame, "all"), $3 label.
+summary() {
+  awk -v from="$2" -v label="$3" -v limit="${limit_ms}" '
+    /^#/ { next }
+    { scene = $2 }
+    from == "run" && !started { if (scene == "GameScene") { started = 1; skip = 1 } }
+    from == "run" && !started { next }
+    skip { skip = 0; next }  # the run scene'"'"'s first frame: the scene change, reported apart
+    from == "run" && scene != "GameScene" { next }
+    {
+      n++; v[n] = $7
+      if ($7 > limit) over++
+      if ($4 > wu) wu = $4; if ($5 > wd) wd = $5; if ($6 > wp) wp = $6
+      if ($9 > 0 || $10 > 0) raster++
+      if ($7 > worst) { worst = $7; worstAt = $1 }
+    }
+    END {
+      if (n == 0) { print label ": no frames"; exit }
+      # sort the intervals
+      for (i = 2; i <= n; i++) { x = v[i]; j = i - 1; while (j > 0 && v[j] > x) { v[j + 1] = v[j]; j-- } v[j + 1] = x }
+      p99 = v[int(n * 0.99) < 1 ? 1 : int(n * 0.99)]
+      printf "%-22s frames %6d  median %6.2f  p99 %6.2f  worst %7.2f (frame %d)  over %.0f ms: %d   worst update %.2f draw %.2f present %.2f; frames that rasterised %d\n",
+        label, n, v[int((n + 1) / 2)], p99, worst, worstAt, limit, over + 0, wu, wd, wp, raster + 0
+    }' "$1"
+}
+
+# The longest interval within 10 frames after each scene change.
+scene_changes() {
+  awk '/^#/ { next } { if (prev != "" && $2 != prev) { at = NR; name = prev "->" $2; w = 0 }
+        if (at && NR - at < 10 && $7 > w) { w = $7; best[name] = w }
+        prev = $2 }
+       END { for (k in best) printf "  scene change %-28s worst interval %.2f ms\n", k, best[k] }' "$1"
+}
+
+fps=60
+for ((i = 0; i < ${#extra[@]}; ++i)); do [[ "${extra[$i]}" == --fps ]] && fps="${extra[$((i + 1))]}"; done
+limit_ms=$(awk -v f="$fps" 'BEGIN { printf "%.2f", 1.5 * 1000 / f }')
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg); exe $exe; seed $seed${seconds:+; $seconds s of the run}"
+for size in $sizes; do
+  w=${size%x*} h=${size#*x}
+  sw=$((w > 1280 ? w + 16 : 1280)) sh=$((h > 1024 ? h + 16 : 1024))
+  data="$work/data.$size"
+  mkdir -p "$data"
+  trace="$work/frames.$size.txt"
+  status=0
+  xvfb-run -a -s "-screen 0 ${sw}x${sh}x24" "$exe" --data-dir "$data" --config-dir "$data/config" --mute \
+    --seed "$seed" --window "$size" --script "$work/run.script" --frame-stats "$trace" "${extra[@]}" \
+    >"$work/out.$size" 2>&1 || status=$?
+  grep -m1 "renderer:" "$work/out.$size" | sed 's/^.*renderer:/  renderer:/' || true
+  [[ $status -eq 0 ]] || { echo "  the game ended with status $status:" >&2; tail -n 5 "$work/out.$size" >&2; }
+  summary "$trace" all "$size session"
+  summary "$trace" run "$size run"
+  scene_changes "$trace"
+  [[ -n "$keep" ]] && { mkdir -p "$keep"; cp "$trace" "$keep/"; }
+done
