@@ -14,8 +14,10 @@
 # longest interval of the frames around each scene change).
 #
 # Printed per size: count, median, p99 and worst interval (ms) and the number
-# over 1.5x the frame interval (25 ms at the default 60 fps), plus the worst
-# update, draw and present and the frames that rasterised pictures. A whole
+# over 1.5x the frame interval (25 ms at the default 60 fps), the frames
+# held (the last picture kept on screen while the pictures of a new one are
+# made: a repeated picture, so it is counted), the worst update, draw and
+# present and the frames that rasterised sprites or rendered labels. A whole
 # run with the first model is about 17 minutes; quote `uptime` with figures.
 set -euo pipefail
 
@@ -83,7 +85,8 @@ summary() {
       n++; v[n] = $7
       if ($7 > limit) over++
       if ($4 > wu) wu = $4; if ($5 > wd) wd = $5; if ($6 > wp) wp = $6
-      if ($9 > 0 || $10 > 0) raster++
+      if ($10 > 0 || $11 > 0) raster++
+      if ($9 == 1) held++
       if ($7 > worst) { worst = $7; worstAt = $1 }
     }
     END {
@@ -91,8 +94,8 @@ summary() {
       # sort the intervals
       for (i = 2; i <= n; i++) { x = v[i]; j = i - 1; while (j > 0 && v[j] > x) { v[j + 1] = v[j]; j-- } v[j + 1] = x }
       p99 = v[int(n * 0.99) < 1 ? 1 : int(n * 0.99)]
-      printf "%-22s frames %6d  median %6.2f  p99 %6.2f  worst %7.2f (frame %d)  over %.0f ms: %d   worst update %.2f draw %.2f present %.2f; frames that rasterised %d\n",
-        label, n, v[int((n + 1) / 2)], p99, worst, worstAt, limit, over + 0, wu, wd, wp, raster + 0
+      printf "%-20s frames %6d  median %6.2f  p99 %6.2f  worst %7.2f (frame %d)  over %.0f ms: %d  held %d  worst update %.2f draw %.2f present %.2f  frames making pictures %d\n",
+        label, n, v[int((n + 1) / 2)], p99, worst, worstAt, limit, over + 0, held + 0, wu, wd, wp, raster + 0
     }' "$1"
 }
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/IdleEviction.h"
 
 namespace platform_sdl {
 
@@ -180,6 +181,7 @@ void CanvasPainter::SetClip(const SDL_Rect& clip) {
 
 void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
   box_ = box;
+  sprites_.Collect(!later_);
   drawCalls_ = 0;
   batchTexture_ = nullptr;
   batch_.Clear();
@@ -208,39 +210,88 @@ void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
 void CanvasPainter::EndFrame() {
   sprites_.EndFrame();
   texts_.EndFrame();
-  for (auto it = masks_.begin(); it != masks_.end();) {
-    if (frame_ - it->second.lastUsed > 300) {
-      atlas_.Free(it->second.slot);
-      it = masks_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  EvictIdle(masks_, frame_, 300, [](const MaskEntry& m) { return m.lastUsed; },
+            [this](MaskEntry& m) { atlas_.Free(m.slot); });
   atlas_.EndFrame();
   ++frame_;
 }
 
-void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
-  if (!s.sprite || s.color.a <= 0) return;
-  bool flipX = s.rect.w < 0, flipY = s.rect.h < 0;
-  Rect r = Normalised(s.rect);
-  Rect drawn = s.preserveAspect ? FitAspect(r, s.sprite->width, s.sprite->height) : r;
-  bool turned = std::fmod(std::abs(s.rotation), 360.0f) > 1e-3f;
-  SDL_FRect dst;
-  if (turned) {
-    dst = box_.ToWindowRect(drawn);
+CanvasPainter::SpritePlace CanvasPainter::Place(const engine::DrawSprite& s) const {
+  SpritePlace p;
+  p.flipX = s.rect.w < 0;
+  p.flipY = s.rect.h < 0;
+  p.r = Normalised(s.rect);
+  Rect drawn = s.preserveAspect ? FitAspect(p.r, s.sprite->width, s.sprite->height) : p.r;
+  p.turned = std::fmod(std::abs(s.rotation), 360.0f) > 1e-3f;
+  if (p.turned) {
+    p.dst = box_.ToWindowRect(drawn);
   } else {
     // Unrotated sprites land on whole pixels at exactly their raster size: crisp.
     SDL_Rect px = box_.ToWindowPixels(drawn);
-    dst = {float(px.x), float(px.y), float(px.w), float(px.h)};
+    p.dst = {float(px.x), float(px.y), float(px.w), float(px.h)};
   }
-  int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+  p.w = static_cast<int>(std::lround(p.dst.w));
+  p.h = static_cast<int>(std::lround(p.dst.h));
   const engine::Sprite& sp = *s.sprite;
-  std::string looked;  // only built for a sprite with no file of its own
-  if (sp.file.empty()) looked = assetsRoot_ + "/" + sp.path + (sp.frame ? "." + std::to_string(sp.frame) : "") + ".svg";
-  const std::string& file = sp.file.empty() ? looked : sp.file;
-  SpriteImage image = sprites_.Get(file, w, h);
-  if (!image) return;
+  // Only built for a sprite with no file of its own.
+  if (sp.file.empty()) p.looked = assetsRoot_ + "/" + sp.path + (sp.frame ? "." + std::to_string(sp.frame) : "") + ".svg";
+  return p;
+}
+
+bool CanvasPainter::Visible(const SDL_FRect& r, bool turned) const {
+  // A turned picture may reach out of its rectangle by up to half its diagonal.
+  const float grow = turned ? 0.5f * std::hypot(r.w, r.h) : 0;
+  return r.x - grow < clip_.x + clip_.w && r.x + r.w + grow > clip_.x && r.y - grow < clip_.y + clip_.h &&
+         r.y + r.h + grow > clip_.y;
+}
+
+bool CanvasPainter::Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs) {
+  box_ = box;
+  sprites_.Collect();
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+  bool ready = true, rendered = false;
+  const SDL_Rect canvas{box.x, box.y, box.w, box.h};
+  for (const engine::DrawItem& item : list.items) {
+    clip_ = canvas;
+    if (item.clipped) {
+      SDL_Rect own = box.ToWindowPixels(item.clip);
+      if (!SDL_IntersectRect(&canvas, &own, &clip_)) continue;
+    }
+    if (const auto* s = std::get_if<engine::DrawSprite>(&item.what)) {
+      if (!s->sprite || s->color.a <= 0) continue;
+      SpritePlace p = Place(*s);
+      SpriteImage image = sprites_.Get(p.file(*s), p.w, p.h, later_ ? SpriteCache::Later::Allowed : SpriteCache::Later::No);
+      if (image.waiting && Visible(p.dst, p.turned)) ready = false;
+    } else if (const auto* t = std::get_if<engine::DrawText>(&item.what)) {
+      if (t->text.empty() || t->color.a <= 0) continue;
+      TextKey key = Key(*t);
+      if (texts_.Has(key)) continue;
+      if (rendered && static_cast<double>(SDL_GetPerformanceCounter() - start) > textBudgetMs * ticksPerMs) {
+        ready = false;  // the rest in a later frame
+        continue;
+      }
+      texts_.Get(key);
+      rendered = true;
+    }
+  }
+  clip_ = {0, 0, 0, 0};
+  return ready;
+}
+
+void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
+  if (!s.sprite || s.color.a <= 0) return;
+  const SpritePlace p = Place(s);
+  const bool flipX = p.flipX, flipY = p.flipY, turned = p.turned;
+  const Rect& r = p.r;
+  SDL_FRect dst = p.dst;
+  const int w = p.w, h = p.h;
+  // Out of view it is not drawn; with pictures later it is still asked for,
+  // so that a landmark about to scroll in has its raster made on time.
+  const bool inView = Visible(dst, turned);
+  if (!inView && !later_) return;
+  SpriteImage image = sprites_.Get(p.file(s), w, h, later_ ? SpriteCache::Later::Allowed : SpriteCache::Later::No);
+  if (!image || !inView) return;
   SDL_Color c = ToSdl(s.color);
   if (batching_ && !atlas_.IsPage(image.texture)) {
     // A picture of its own drawn upright at its raster size (a background)
@@ -343,12 +394,11 @@ void CanvasPainter::DrawOne(const engine::DrawRect& d) {
   ++drawCalls_;
 }
 
-void CanvasPainter::DrawOne(const engine::DrawText& t) {
-  if (t.text.empty() || t.color.a <= 0) return;
+TextKey CanvasPainter::Key(const engine::DrawText& t) const {
   SDL_FRect f = box_.ToWindowRect(Normalised(t.rect));
   SDL_Color c = ToSdl(t.color);
-  int column = Column(t.align), row = Row(t.align);
-  TextKey key{
+  int column = Column(t.align);
+  return TextKey{
       .text = t.text,
       .pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * box_.scale))),
       .rgba = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a,
@@ -356,7 +406,14 @@ void CanvasPainter::DrawOne(const engine::DrawText& t) {
       .bold = t.bold,
       .lineAlign = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER,
   };
-  TextTexture tex = texts_.Get(key);
+}
+
+void CanvasPainter::DrawOne(const engine::DrawText& t) {
+  if (t.text.empty() || t.color.a <= 0) return;
+  SDL_FRect f = box_.ToWindowRect(Normalised(t.rect));
+  SDL_Color c = ToSdl(t.color);
+  int column = Column(t.align), row = Row(t.align);
+  TextTexture tex = texts_.Get(Key(t));
   if (!tex.texture) return;
   float x = column == 0 ? f.x : column == 2 ? f.x + f.w - tex.w : f.x + (f.w - tex.w) / 2;
   float y = row == 0 ? f.y : row == 2 ? f.y + f.h - tex.h : f.y + (f.h - tex.h) / 2;

@@ -40,6 +40,18 @@ class CanvasPainter {
   // Ends a frame for the caches (evicts what has not been drawn for a while).
   void EndFrame();
 
+  // With pictures later (the window's way), large sprite rasters are made
+  // on the raster thread and drawn once they arrive (see SpriteCache);
+  // without (the default: screenshots, tests), everything is drawn whole.
+  void SetPicturesLater(bool on) { later_ = on; }
+  bool picturesLater() const { return later_; }
+  // Gets ready to draw the list: asks for every sprite's raster and renders
+  // missing texts for up to about `textBudgetMs`. True when every picture
+  // and text in view is there to be drawn (a sprite at another size counts),
+  // false when the frame would lack some: the caller may keep showing the
+  // last frame and try again next frame.
+  bool Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs);
+
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
   TextureAtlas& atlas() { return atlas_; }
@@ -48,6 +60,19 @@ class CanvasPainter {
   int drawCalls() const { return drawCalls_; }
 
  private:
+  // Where a sprite lands in the window, and the raster size it wants.
+  struct SpritePlace {
+    engine::Rect r;  // its rectangle on the canvas, made positive
+    SDL_FRect dst;
+    bool flipX = false, flipY = false, turned = false;
+    int w = 0, h = 0;
+    std::string looked;  // the file under the assets folder, for a sprite with none
+    const std::string& file(const engine::DrawSprite& s) const { return s.sprite->file.empty() ? looked : s.sprite->file; }
+  };
+  SpritePlace Place(const engine::DrawSprite& s) const;
+  // Whether a window rectangle (turned, maybe) reaches into the clip.
+  bool Visible(const SDL_FRect& r, bool turned) const;
+  TextKey Key(const engine::DrawText& t) const;
   void DrawOne(const engine::DrawSprite& s);
   void DrawOne(const engine::DrawRect& r);
   void DrawOne(const engine::DrawText& t);
@@ -70,6 +95,7 @@ class CanvasPainter {
   SDL_Renderer* renderer_;
   std::string assetsRoot_;
   bool batching_;
+  bool later_ = false;
   TextureAtlas atlas_;  // before the caches: they keep places in it
   SpriteCache sprites_;
   TextCache texts_;

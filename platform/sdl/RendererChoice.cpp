@@ -17,7 +17,10 @@ RendererPtr OpenGlRenderer(SDL_Window* window) {
   return r;
 }
 
+// SDL's software renderer on the window's own surface. Without the hint SDL
+// backs that surface with an OpenGL texture, which loads llvmpipe after all.
 RendererPtr SoftwareRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return RendererPtr(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/sdl/IdleEviction.h"
 
 namespace platform_sdl {
 
@@ -234,21 +235,15 @@ TextTexture TextCache::Get(const TextKey& key) {
   return Image(it->second);
 }
 
+bool TextCache::Has(const TextKey& key) const {
+  auto it = textures_.find(key);
+  return it != textures_.end() && (it->second.own || atlas_.Alive(it->second.slot));
+}
+
 void TextCache::EndFrame(int maxIdleFrames) {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastUsed > maxIdleFrames) {
-      atlas_.Free(it->second.slot);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = fonts_.begin(); it != fonts_.end();) {
-    if (frame_ - it->second.lastUsed > maxIdleFrames)
-      it = fonts_.erase(it);
-    else
-      ++it;
-  }
+  EvictIdle(textures_, frame_, maxIdleFrames, [](const Entry& e) { return e.lastUsed; },
+            [this](Entry& e) { atlas_.Free(e.slot); });
+  EvictIdle(fonts_, frame_, maxIdleFrames, [](const FontEntry& f) { return f.lastUsed; });
   ++frame_;
 }
 

@@ -50,6 +50,8 @@ class TextCache {
 
   // The rendered text; texture is nullptr when it cannot be rendered.
   TextTexture Get(const TextKey& key);
+  // Whether the text is rendered and in place (nothing is rendered or marked used).
+  bool Has(const TextKey& key) const;
   void EndFrame(int maxIdleFrames = 120);
   size_t size() const { return textures_.size(); }
   int renderCount() const { return renderCount_; }

@@ -28,6 +28,12 @@ constexpr Uint64 kRedrawAtLeastEveryMs = 1000;
 // renderer has built its shaders and the first screen is cached, and the
 // memory those passes used and freed goes back to the system.
 constexpr long kTrimHeapAtFrame = 120;
+// While pictures for a frame are still being made (a new scene's background,
+// its labels), the last frame stays on screen for up to this long
+// (milliseconds) rather than a frame that lacks them or a frame that waits.
+constexpr Uint64 kHoldAtMostMs = 300;
+// Labels rendered per frame while a frame is held, in milliseconds.
+constexpr double kTextBudgetMs = 6;
 
 // With VENTALOFT_FIRST_FRAME_STAMP set, the wall-clock moment the first frame
 // was presented goes to standard error, for the start-up benchmark.
@@ -84,6 +90,7 @@ bool WindowPlatform::Init() {
   }
   engine::log::Info(std::string("renderer: ") + rendererName() + " (" + pick.why + ")");
   painter_ = std::make_unique<CanvasPainter>(renderer_.get(), font, options_.assetsRoot);
+  painter_->SetPicturesLater(true);
   // The sound device opens once the first frame is up (see Present).
   if (!options_.mute) mixer_ = std::make_unique<MixerBackend>();
   if (!options_.frameStats.empty()) {
@@ -157,7 +164,7 @@ float WindowPlatform::NextFrameTime() {
   return dt;
 }
 
-void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn) {
+void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held) {
   const Uint64 end = SDL_GetPerformanceCounter();
   const double ms = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   auto span = [ms](Uint64 a, Uint64 b) { return b > a ? static_cast<double>(b - a) * ms : 0.0; };
@@ -170,6 +177,7 @@ void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn)
                  .presentMs = drawn ? span(drawEnd, end) : 0,
                  .intervalMs = span(lastFrameEnd_, end),
                  .drawn = drawn,
+                 .held = held,
                  .rasters = rasters - rastersBefore_,
                  .texts = texts - textsBefore_});
   rastersBefore_ = rasters;
@@ -183,14 +191,22 @@ void WindowPlatform::Present(const engine::DrawList& list) {
   const Letterbox view = letterbox();
   const float halfPixel = view.scale > 0 ? 0.5f / view.scale : 0;  // in canvas pixels
   if (!dirty_ && now - lastDrawMs_ < kRedrawAtLeastEveryMs && SameFrame(list, shown_, halfPixel)) {
-    if (trace_) TraceFrame(entry, entry, false);
+    if (trace_) TraceFrame(entry, entry, false, false);
     return;
   }
+  if (!painter_->Prepare(list, view, kTextBudgetMs)) {
+    if (!holdingSince_) holdingSince_ = now;
+    if (now - holdingSince_ < kHoldAtMostMs) {
+      if (trace_) TraceFrame(entry, entry, false, true);
+      return;
+    }
+  }
+  holdingSince_ = 0;
   painter_->Draw(list, view);
   const Uint64 drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0;
   SDL_RenderPresent(renderer_.get());
   painter_->EndFrame();
-  if (trace_) TraceFrame(entry, drawEnd, true);
+  if (trace_) TraceFrame(entry, drawEnd, true, false);
   shown_ = list;
   dirty_ = false;
   lastDrawMs_ = now;
@@ -216,7 +232,9 @@ bool WindowPlatform::Screenshot(const engine::DrawList& list, const std::string&
                         ? SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
                         : nullptr);
   if (target && SDL_SetRenderTarget(renderer_.get(), target.get()) == 0) {
+    painter_->SetPicturesLater(false);  // every picture, now
     painter_->Draw(list, Letterbox::Fit(w, h));
+    painter_->SetPicturesLater(true);
     shot.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0)
       shot.reset();

@@ -43,7 +43,7 @@ class WindowPlatform : public engine::Platform {
   bool Init();
   PointerView pointerView() const;
   // One trace line for the frame that ends now (see FrameTrace).
-  void TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn);
+  void TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held);
 
   SdlOptions options_;
   SubsystemGuard video_;
@@ -58,6 +58,7 @@ class WindowPlatform : public engine::Platform {
   engine::DrawList shown_;
   bool dirty_ = true;  // the window needs drawing even if the frame is the same
   Uint64 lastDrawMs_ = 0;
+  Uint64 holdingSince_ = 0;  // SDL ticks since the last frame was kept on screen, 0 when not
   long drawn_ = 0;
   bool quit_ = false;
   // The frame trace, when asked for: moments in performance-counter ticks.
