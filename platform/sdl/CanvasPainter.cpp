@@ -128,7 +128,7 @@ AtlasImage CanvasPainter::Mask(float radius, float band) {
   MaskEntry& e = masks_[{static_cast<int>(std::lround(radius * 8)), static_cast<int>(std::lround(band * 8))}];
   e.lastUsed = frame_;
   if (AtlasImage image = atlas_.Use(e.slot)) return image;
-  SurfacePtr mask = CornerMask(radius, band);
+  SurfacePtr mask = batching_ ? CornerMask(radius, band) : FourCornerMask(radius, band);
   e.slot = mask ? atlas_.Add(mask.get()) : AtlasSlot{};
   return atlas_.Use(e.slot);
 }
@@ -351,6 +351,58 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
   ++drawCalls_;
 }
 
+bool CanvasPainter::CopiedShape(SDL_FRect r, float radius, float band, SDL_Color color) {
+  // On whole pixels with a whole-pixel radius and band, every piece is a
+  // plain copy of the mask (the straight edges a one-texel strip stretched).
+  const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+  if (x1 <= x0 || y1 <= y0 || color.a == 0) return true;
+  const float half = std::min(x1 - x0, y1 - y0) / 2.0f;
+  const int rad = static_cast<int>(std::lround(std::clamp(radius, 0.0f, std::floor(half))));
+  const int bd = band > 0 ? std::max(1, static_cast<int>(std::lround(std::min(band, std::floor(half))))) : 0;
+  AtlasImage mask = Mask(float(rad), float(bd));
+  if (!mask) return false;
+  const int m = std::max(rad, bd), n = mask.rect.w / 2, mx = mask.rect.x, my = mask.rect.y;
+  SDL_SetTextureColorMod(mask.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(mask.texture, color.a);
+  // Columns and rows of the nine pieces in the window, and where each
+  // comes from in the four-corner mask: the corner, the straight profile
+  // (texel n - 2 of the corner) or its mirror image.
+  const int xs[4] = {x0 - 1, x0 + m, x1 - m, x1 + 1}, ys[4] = {y0 - 1, y0 + m, y1 - m, y1 + 1};
+  const int from[3] = {0, n - 2, 2 * n - 1 - m}, span[3] = {m + 1, 1, m + 1};
+  for (int row = 0; row < 3; ++row) {
+    if (ys[row + 1] <= ys[row]) continue;
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] <= xs[col]) continue;
+      const SDL_Rect dst{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+      if (row == 1 && col == 1) {
+        if (bd > 0) continue;
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer_, &dst);
+      } else {
+        const SDL_Rect src{mx + from[col], my + from[row], span[col], span[row]};
+        SDL_RenderCopy(renderer_, mask.texture, &src, &dst);
+      }
+      ++drawCalls_;
+    }
+  }
+  return true;
+}
+
+bool CanvasPainter::CopiedRect(const engine::DrawRect& d, SDL_FRect f, float radius) {
+  const float scale = box_.scale;
+  const bool shadow = d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0;
+  const bool outline = d.outline > 0 && d.outlineColor.a > 0;
+  if (shadow) {
+    float off = d.shadowOffset * scale;
+    SDL_Color c{Byte(d.shadowColor.r), Byte(d.shadowColor.g), Byte(d.shadowColor.b), Byte(d.shadowAlpha * d.color.a)};
+    if (!CopiedShape({f.x + off, f.y + off, f.w, f.h}, radius, 0, c)) return false;
+  }
+  if (d.color.a > 0 && !CopiedShape(f, radius, 0, ToSdl(d.color))) return false;
+  if (outline && !CopiedShape(f, radius, std::max(d.outline * scale, 1.0f), ToSdl(d.outlineColor))) return false;
+  return true;
+}
+
 bool CanvasPainter::BatchedRect(const engine::DrawRect& d, SDL_FRect f, float radius) {
   const float scale = box_.scale;
   // Every piece must have its mask before any is batched, so a shape is
@@ -378,6 +430,7 @@ void CanvasPainter::DrawOne(const engine::DrawRect& d) {
   float scale = box_.scale;
   float radius = d.radius * scale;
   if (batching_ && BatchedRect(d, f, radius)) return;
+  if (!batching_ && CopiedRect(d, f, radius)) return;
   geometry_.Clear();
   if (d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0) {
     float off = d.shadowOffset * scale;

@@ -10,8 +10,9 @@
 // rounded rectangles, outlines and shadows in nine pieces from a corner mask
 // and the page's white block, sprites without their transparent margins.
 // (llvmpipe, the software GL under Xvfb, pays per draw and per pixel.) The
-// software renderer, which gains nothing from that, copies from the pages
-// and draws shapes as triangles, as before.
+// software renderer, which gains nothing from batching, copies from the
+// pages, and draws shapes in the same nine pieces as plain copies from a
+// four-corner mask (its triangles cost far more per pixel).
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +89,11 @@ class CanvasPainter {
   bool Shape(SDL_FRect r, float radius, float band, SDL_Color color);
   AtlasImage Mask(float radius, float band);
   bool BatchedRect(const engine::DrawRect& d, SDL_FRect f, float radius);
+  // The software renderer's way (its triangles cost per pixel): the same
+  // nine pieces copied from a four-corner mask, the middle filled; false
+  // when the mask cannot be had (then a shape may be drawn in part).
+  bool CopiedShape(SDL_FRect r, float radius, float band, SDL_Color color);
+  bool CopiedRect(const engine::DrawRect& d, SDL_FRect f, float radius);
   // Starts batching onto `texture`, handing over what was batched for another.
   void UseTexture(SDL_Texture* texture);
   void Flush();

@@ -11,6 +11,8 @@ namespace platform_sdl {
 
 namespace {
 
+constexpr long kFontIdleFrames = 60 * 60 * 5;  // five minutes at 60 fps
+
 // ---- line breaking ----
 // Chinese text may break between any two characters, but a line never starts
 // with closing punctuation nor ends with opening punctuation, and a run of
@@ -243,7 +245,10 @@ bool TextCache::Has(const TextKey& key) const {
 void TextCache::EndFrame(int maxIdleFrames) {
   EvictIdle(textures_, frame_, maxIdleFrames, [](const Entry& e) { return e.lastUsed; },
             [this](Entry& e) { atlas_.Free(e.slot); });
-  EvictIdle(fonts_, frame_, maxIdleFrames, [](const FontEntry& f) { return f.lastUsed; });
+  // A font opened again costs several milliseconds (FreeType's hinter looks
+  // over the whole CJK face), far more than a label: a size used now and
+  // then (a warning every half minute) stays open for a good while.
+  EvictIdle(fonts_, frame_, std::max(long(maxIdleFrames), kFontIdleFrames), [](const FontEntry& f) { return f.lastUsed; });
   ++frame_;
 }
 
