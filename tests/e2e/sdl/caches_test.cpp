@@ -70,6 +70,43 @@ TEST_F(SpriteCacheTest, EvictsWhatIsNotDrawnAndSurvivesAMissingFile) {
   EXPECT_FALSE(cache.Get(star, 0, 30));
 }
 
+TEST_F(SpriteCacheTest, ALargeRasterAllowedLaterIsMadeOnTheRasterThread) {
+  SpriteCache cache(atlas);
+  // A small one is made at once even when it may wait: it costs less than a frame.
+  EXPECT_TRUE(cache.Get(star, 40, 40, SpriteCache::Later::Allowed).exact);
+  EXPECT_EQ(cache.pending(), 0);
+  for (int i = 0; i < 12; ++i) cache.EndFrame();  // not a size animating
+  SpriteImage later = cache.Get(star, 300, 300, SpriteCache::Later::Allowed);
+  EXPECT_EQ(cache.pending(), 1);
+  // Meanwhile the other size stands in, to be drawn scaled.
+  ASSERT_TRUE(later);
+  EXPECT_FALSE(later.exact);
+  EXPECT_EQ(Size(later), std::pair(40, 40));
+  cache.EndFrame();
+  cache.Collect(/*wait=*/true);
+  EXPECT_EQ(cache.pending(), 0);
+  SpriteImage now = cache.Get(star, 300, 300, SpriteCache::Later::Allowed);
+  EXPECT_TRUE(now.exact);
+  EXPECT_EQ(std::pair(now.w, now.h), std::pair(300, 300));
+  EXPECT_EQ(cache.rasterCount(), 2);
+}
+
+TEST_F(SpriteCacheTest, WithNothingToStandInAPendingRasterSaysItIsWaiting) {
+  SpriteCache cache(atlas);
+  SpriteImage first = cache.Get(star, 320, 320, SpriteCache::Later::Allowed);
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(first.waiting);
+  // A file that cannot be read is not waiting: it never comes.
+  SpriteImage missing = cache.Get(sdl_test::AssetsRoot() + "/Images/NoSuch.svg", 320, 320, SpriteCache::Later::Allowed);
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(missing.waiting);
+  // Not evicted while on its way, however long it takes.
+  for (int i = 0; i < 20; ++i) cache.EndFrame(5);
+  cache.Collect(true);
+  EXPECT_TRUE(cache.Get(star, 320, 320).exact);
+  EXPECT_EQ(cache.rasterCount(), 1);
+}
+
 TEST(CoarseSize, IsAtLeastTheSizeAndWithinAStep) {
   for (int n : {1, 31, 32, 33, 100, 500, 1919}) {
     int c = CoarseSize(n);
