@@ -34,6 +34,7 @@ constexpr long kTrimHeapAtFrame = 120;
 constexpr Uint64 kHoldAtMostMs = 300;
 // Labels rendered per frame while a frame is held, in milliseconds.
 constexpr double kTextBudgetMs = 6;
+constexpr double kNoBudget = 1e9;
 
 // With VENTALOFT_FIRST_FRAME_STAMP set, the wall-clock moment the first frame
 // was presented goes to standard error, for the start-up benchmark.
@@ -194,7 +195,13 @@ void WindowPlatform::Present(const engine::DrawList& list) {
     if (trace_) TraceFrame(entry, entry, false, false);
     return;
   }
-  if (!painter_->Prepare(list, view, kTextBudgetMs)) {
+  if (drawn_ == 0) {
+    // Nothing is on screen yet, so nothing can be kept there: the labels are
+    // rendered here while the raster threads make the pictures, then the
+    // first frame waits for them.
+    painter_->Prepare(list, view, kNoBudget);
+    painter_->sprites().Collect(/*wait=*/true);
+  } else if (!painter_->Prepare(list, view, kTextBudgetMs)) {
     if (!holdingSince_) holdingSince_ = now;
     if (now - holdingSince_ < kHoldAtMostMs) {
       if (trace_) TraceFrame(entry, entry, false, true);
