@@ -294,16 +294,21 @@ TEST_F(DataManagerTest, AbsurdValuesInWellFormedFilesAreUsedAsTheyAre) {
   EXPECT_NE(dir.Read(kRoster).find(R"("speed":"NaN")"), std::string::npos);
 }
 
-TEST_F(DataManagerTest, SettingTheFolderCreatesItAndClearsLeftoverTemporaryFiles) {
+TEST_F(DataManagerTest, OpeningTheFolderCreatesItAndClearsLeftoverTemporaryFiles) {
   const std::string nested = dir.path() + "/a/b";
   DataManager::SetPersistentDataPath(nested + "/");
   EXPECT_EQ(DataManager::GetPersistentDataPath(), nested);
   EXPECT_TRUE(fs::is_directory(nested));
   dir.Write("a/b/tPlaenFor333.tq.tmp-Ab12Cd", "half");
   dir.Write("a/b/other.tmp-Ab12Cd", "not ours");
+  // Setting the folder removes nothing: a temporary file may belong to a live game.
   DataManager::SetPersistentDataPath(nested);
+  EXPECT_TRUE(fs::exists(nested + "/tPlaenFor333.tq.tmp-Ab12Cd"));
+  // Opening it, with its lock taken, does.
+  ASSERT_EQ(DataManager::OpenDataFolder(nested), DataManager::OpenResult::Ok);
   EXPECT_FALSE(fs::exists(nested + "/tPlaenFor333.tq.tmp-Ab12Cd"));
   EXPECT_TRUE(fs::exists(nested + "/other.tmp-Ab12Cd"));
+  DataManager::ReleaseDataFolder();
 }
 
 }  // namespace

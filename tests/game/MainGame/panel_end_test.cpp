@@ -207,7 +207,7 @@ TEST_F(EndPanelTest, TamperedWalletStillBooksTheDistanceAndRefusesTheStars) {
 
   EXPECT_FLOAT_EQ(game::CommController::GetPlane(id)->leijilicheng, 7345);
   EXPECT_EQ(h.data().Read(kWalletFile), walletFile);
-  EXPECT_EQ(h.Text("EndPanel/textStarCount"), "17");
+  EXPECT_EQ(h.Text("EndPanel/textStarCount"), "-") << "stars that were not booked are not shown as booked";
   EXPECT_EQ(h.Text("EndPanel/textAllLiCheng"), "7345");
   EXPECT_TRUE(h.Active("EndPanel/lostPanel"));
   ASSERT_TRUE(h.Active("EndPanel/GameTipPanel"));
