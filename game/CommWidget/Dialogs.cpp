@@ -1,9 +1,12 @@
 #include "game/CommWidget/Dialogs.h"
 
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Translate.h"
 #include "game/Comm/CommController.h"
 #include "game/Comm/CommManager.h"
+#include "game/Comm/DataManager.h"
 #include "game/CommWidget/ConfirmDialogManager.h"
 #include "game/Config/GameConfig.h"
 
@@ -29,6 +32,17 @@ engine::GameObject* ShowWalletUnreadable(engine::GameObject& parent) {
 
 engine::GameObject* ShowSaveFailed(engine::GameObject& parent) {
   return ShowRed(parent, engine::Tr("很抱歉，存档保存失败，本次操作没有生效！<br>请检查磁盘空间和存档目录的权限。"));
+}
+
+void TellRecoveredFiles(engine::GameObject& parent) {
+  std::vector<std::string> kept = DataManager::TakeRecoveredFiles();
+  if (kept.empty()) return;
+  std::string files;
+  for (const std::string& path : kept) files += "<br>" + path;
+  std::string text = engine::Tr("有存档文件无法读取，已原样另存为：{files}<br>游戏已用能读取的数据和默认数据继续。");
+  if (size_t at = text.find("{files}"); at != std::string::npos) text.replace(at, 7, files);
+  CommController::PlayYinXiaoAlertMusic();
+  ShowRed(parent, text);
 }
 
 bool TellBuyProblem(engine::GameObject& parent, BuyResult result) {

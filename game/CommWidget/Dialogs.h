@@ -33,6 +33,11 @@ engine::GameObject* ShowWalletUnreadable(engine::GameObject& parent);
 // The red message that a save could not be written and nothing was changed.
 engine::GameObject* ShowSaveFailed(engine::GameObject& parent);
 
+// Save files that were set aside since the last call (DataManager::
+// TakeRecoveredFiles): one red message naming each file kept and where it is,
+// so the player is told once, on the first screen that asks. Nothing when none.
+void TellRecoveredFiles(engine::GameObject& parent);
+
 // A purchase stopped by the wallet or the disk (Tampered, Unreadable,
 // SaveFailed): the alert sound and the matching red message; true then.
 // Done and NotEnough are the caller's to tell: false, nothing shown.

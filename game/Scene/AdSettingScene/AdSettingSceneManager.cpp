@@ -43,7 +43,10 @@ void TellWallet(engine::GameObject& parent, DataManager::WalletProblem problem) 
 
 }  // namespace
 
-void AdSettingSceneManager::Start() { InitView(); }
+void AdSettingSceneManager::Start() {
+  InitView();
+  dialogs::TellRecoveredFiles(gameObject());
+}
 
 void AdSettingSceneManager::InitView() {
   SetText(textBanBen, std::string("应用版本：V ") + build_settings::kVersion);

@@ -31,6 +31,7 @@ void ReadySceneManager::Start() {
   selectPlane = nullptr;
   if (auto* t = item.get()) t->SetActive(false);
   InitView();
+  dialogs::TellRecoveredFiles(gameObject());
 }
 
 void ReadySceneManager::InitView() {

@@ -39,7 +39,10 @@ std::string Preview(float value, float step) {
 
 }  // namespace
 
-void ShengJiSceneManager::Start() { InitView(); }
+void ShengJiSceneManager::Start() {
+  InitView();
+  if (!leaving_) dialogs::TellRecoveredFiles(gameObject());
+}
 
 void ShengJiSceneManager::InitView() {
   GlobalManager& global = GlobalManager::instance();
