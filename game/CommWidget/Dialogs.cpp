@@ -1,5 +1,6 @@
 #include "game/CommWidget/Dialogs.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -38,7 +39,11 @@ void TellRecoveredFiles(engine::GameObject& parent) {
   std::vector<std::string> kept = DataManager::TakeRecoveredFiles();
   if (kept.empty()) return;
   std::string files;
-  for (const std::string& path : kept) files += "<br>" + path;
+  for (const std::string& path : kept) {
+    std::error_code ec;
+    std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    files += "<br>" + (ec ? path : whole.lexically_normal().string());
+  }
   std::string text = engine::Tr("有存档文件无法读取，已原样另存为：{files}<br>游戏已用能读取的数据和默认数据继续。");
   if (size_t at = text.find("{files}"); at != std::string::npos) text.replace(at, 7, files);
   CommController::PlayYinXiaoAlertMusic();

@@ -7,6 +7,7 @@
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/FloatFormat.h"
 #include "game/Comm/GlobalManager.h"
+#include "game/Comm/ShownName.h"
 #include "game/CommWidget/Dialogs.h"
 #include "game/CommWidget/RowList.h"
 #include "game/Config/GameConfig.h"
@@ -69,7 +70,7 @@ void ReadySceneManager::InitFeiJiList(const std::vector<PlanePtr>& list) {
           img->color = GameConfig::GetColorByString(plane->colorstring);
         }
       } else if (c->name == "TextName") {
-        SetText(c, plane->name.value_or(""));
+        SetText(c, ShownName(plane->name));
       } else if (c->name == "LeiJiLiCheng") {
         SetText(c->child(1), FormatFloat(plane->leijilicheng));
       } else if (c->name == "ItemValue") {

@@ -8,6 +8,7 @@
 #include "game/Comm/DataManager.h"
 #include "game/Comm/FloatFormat.h"
 #include "game/Comm/GlobalManager.h"
+#include "game/Comm/ShownName.h"
 #include "game/Comm/Spending.h"
 #include "game/CommWidget/Dialogs.h"
 #include "game/CommWidget/RowList.h"
@@ -75,7 +76,7 @@ void ShengJiSceneManager::InitView() {
     img->color = GameConfig::GetColorByString(plane.colorstring);
   }
   SetText(textShengJiCount, std::to_string(plane.levelcount));
-  SetText(textName, plane.name.value_or(""));
+  SetText(textName, ShownName(plane.name));
   SetText(textLeiJiLiCheng, FormatFloat(plane.leijilicheng));
   SetText(textSuDu, FormatFloat(plane.speed));
   SetText(textZhuanXiangSuDu, FormatFloat(plane.guaiwaispeed));
