@@ -113,6 +113,7 @@ const std::string& DataManager::adlibaoXORKey() {
 }
 
 const char* const DataManager::kLockFileName = "ventaloft.lock";
+const char* const DataManager::kJournalFileName = "purchase.journal";
 
 void DataManager::SetPersistentDataPath(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -146,6 +147,7 @@ DataManager::OpenResult DataManager::OpenDataFolder(const std::string& folder, s
   for (const std::string* name : {&plaendataname, &settingdataname, &adlibaosettingdataname}) {
     engine::RemoveStaleAtomicTemps(dir, "t" + *name + ".tq");
   }
+  engine::RemoveStaleAtomicTemps(dir, kJournalFileName);
   return OpenResult::Ok;
 }
 

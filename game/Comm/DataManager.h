@@ -56,8 +56,9 @@ class DataManager {
   // once the lock is ours). `error` receives a reason for NotAFolder.
   static OpenResult OpenDataFolder(const std::string& folder, std::string* error = nullptr);
   static void ReleaseDataFolder();
-  // Name of the lock file in the data folder.
+  // Names of the lock file and of the purchase journal (Spending.h) in the data folder.
   static const char* const kLockFileName;
+  static const char* const kJournalFileName;
   static const std::string& GetPersistentDataPath();
   // $XDG_DATA_HOME/ventaloft (absolute only), else $HOME/.local/share/ventaloft,
   // else the home folder of the user's passwd entry, as other programs do;

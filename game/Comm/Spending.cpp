@@ -96,7 +96,9 @@ bool SaveWallet(TAdLiBaoSetting envelope, const TAdLiBao& wallet) {
 
 }  // namespace
 
-std::string Spending::JournalPath() { return DataManager::GetPersistentDataPath() + "/purchase.journal"; }
+std::string Spending::JournalPath() {
+  return DataManager::GetPersistentDataPath() + "/" + DataManager::kJournalFileName;
+}
 
 BuyResult Spending::Buy(const Price& price, Delivery& delivery) {
   if (delivery.kind == Delivery::Kind::AddPlane) CommController::PrepareNewPlane(delivery.plane);
