@@ -351,6 +351,11 @@ void World::Frame(float dt) {
   time_ += dt;
   if (beforeFrame) beforeFrame(*this, dt);
 
+  // 0. starts of what a scene load or a creation since the last frame made,
+  // so that no press of a scene's first frame reaches a control whose
+  // controller has not yet run its start
+  RunPendingStarts();
+
   // 1. input
   auto keys = input_->TakeKeyEvents();
   input_->BeginFrame(keys);
