@@ -294,6 +294,26 @@ TEST_F(DataManagerTest, AbsurdValuesInWellFormedFilesAreUsedAsTheyAre) {
   EXPECT_NE(dir.Read(kRoster).find(R"("speed":"NaN")"), std::string::npos);
 }
 
+// One bad value no longer empties the hangar: the readable planes stay, the
+// original is set aside untouched and told once.
+TEST_F(DataManagerTest, ARosterWithSomeBadRecordsKeepsEveryReadablePlane) {
+  const std::string original =
+      R"([{"id":1,"name":"甲","speed":1.2},{"id":2,"name":"乙","speed":"fast"},7,{"id":3,"name":"丙","levelcount":2.5},)"
+      R"({"id":4,"name":"丁","maxnengliang":110.0}])";
+  dir.Write(kRoster, original);
+  std::vector<PlanePtr> planes = DataManager::GetPlaneData();
+  ASSERT_EQ(planes.size(), 2u);
+  EXPECT_EQ(planes[0]->id, 1);
+  EXPECT_EQ(planes[1]->id, 4);
+  EXPECT_FLOAT_EQ(planes[1]->maxnengliang, 110);
+  auto recovered = DataManager::TakeRecoveredFiles();
+  ASSERT_EQ(recovered.size(), 1u);
+  EXPECT_EQ(dir.Read(fs::path(recovered[0]).filename().string()), original);
+  // The roster file now holds the readable planes and reads without complaint.
+  EXPECT_EQ(DataManager::GetPlaneData().size(), 2u);
+  EXPECT_TRUE(DataManager::TakeRecoveredFiles().empty());
+}
+
 TEST_F(DataManagerTest, OpeningTheFolderCreatesItAndClearsLeftoverTemporaryFiles) {
   const std::string nested = dir.path() + "/a/b";
   DataManager::SetPersistentDataPath(nested + "/");
