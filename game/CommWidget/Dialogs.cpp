@@ -32,7 +32,7 @@ engine::GameObject* ShowWalletUnreadable(engine::GameObject& parent) {
 }
 
 engine::GameObject* ShowSaveFailed(engine::GameObject& parent) {
-  return ShowRed(parent, engine::Tr("很抱歉，存档保存失败，本次操作没有生效！<br>请检查磁盘空间和存档目录的权限。"));
+  return ShowRed(parent, engine::Tr("很抱歉，存档保存失败！<br>本次操作没有生效。<br>请检查磁盘空间和存档目录的权限。"));
 }
 
 void TellRecoveredFiles(engine::GameObject& parent) {

@@ -104,7 +104,7 @@ void EndPanelManager::Book() {
   if (saveFailed_) {
     engine::log::Error("the end of the run could not be booked in full");
     dialogs::ShowRed(gameObject(),
-                     engine::Tr("很抱歉，存档保存失败，本局成绩没能完整记录！<br>请检查磁盘空间和存档目录的权限。"));
+                     engine::Tr("很抱歉，存档保存失败！<br>本局成绩没能完整记录。<br>请检查磁盘空间和存档目录的权限。"));
   }
 }
 

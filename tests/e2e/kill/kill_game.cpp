@@ -14,6 +14,8 @@
 // still writing the roster and the wallet.
 //
 //   kill_game VENTALOFT KILLS [SEED]
+//   kill_game --prepare DIR   only writes that starting roster and wallet into DIR
+//                             (for the other end-to-end cases)
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,8 +152,13 @@ void WriteLife(const fs::path& path, const Snapshot& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--prepare") {
+    g_dir = argv[2];
+    Setup();
+    return 0;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: kill_game VENTALOFT KILLS [SEED]\n");
+    std::fprintf(stderr, "usage: kill_game VENTALOFT KILLS [SEED] | kill_game --prepare DIR\n");
     return 2;
   }
   g_exe = argv[1];

@@ -1,6 +1,7 @@
 #include "game/Comm/DataManager.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -312,6 +313,24 @@ TEST_F(DataManagerTest, ARosterWithSomeBadRecordsKeepsEveryReadablePlane) {
   // The roster file now holds the readable planes and reads without complaint.
   EXPECT_EQ(DataManager::GetPlaneData().size(), 2u);
   EXPECT_TRUE(DataManager::TakeRecoveredFiles().empty());
+}
+
+// With HOME unset (a service, env -i) the folder comes from the passwd entry,
+// as other programs do, never from the current folder.
+TEST_F(DataManagerTest, WithoutHomeTheFolderIsInThePasswdHome) {
+  auto keep = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto home = keep("HOME"), xdg = keep("XDG_DATA_HOME");
+  ::unsetenv("HOME");
+  ::unsetenv("XDG_DATA_HOME");
+  const std::string folder = DataManager::DefaultPersistentDataPath();
+  if (home) ::setenv("HOME", home->c_str(), 1);
+  if (xdg) ::setenv("XDG_DATA_HOME", xdg->c_str(), 1);
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(folder, std::string(pw->pw_dir) + "/.local/share/ventaloft");
 }
 
 TEST_F(DataManagerTest, OpeningTheFolderCreatesItAndClearsLeftoverTemporaryFiles) {
