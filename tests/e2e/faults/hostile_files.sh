@@ -10,12 +10,21 @@ root=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-hostile-XXXXXX")
 [ -n "${KEEP_CASE:-}" ] || trap 'rm -rf "$root"' EXIT
 failures=0 n=0
 
+# Permissions do not stop root: as root, the cases about them run as nobody.
+as=()
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null &&
+   setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$exe" 2>/dev/null; then
+  as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  chmod 755 "$root"
+fi
+user=()  # the prefix of the case that runs now
+
 # run NAME EXPECTED_STATUS STDERR_REGEX -- ARGS...: the game within 20 s.
 run() {
   local name=$1 want=$2 re=$3; shift 4
   n=$((n + 1))
   local start=$SECONDS
-  timeout -s KILL 20 "$exe" "$@" >"$root/out" 2>"$root/err"
+  "${user[@]}" timeout -s KILL 20 "$exe" "$@" >"$root/out" 2>"$root/err"
   local got=$? took=$((SECONDS - start))
   if [ "$got" != "$want" ] || ! grep -Eq -- "$re" "$root/err"; then
     echo "FAILED: $name: status $got (wanted $want) after ${took}s; stderr:" >&2
@@ -37,8 +46,7 @@ make_hostile() {  # KIND PATH
 }
 
 kinds="fifo zero folder huge"
-# Permissions do not stop root, so that case only means something for others.
-[ "$(id -u)" != 0 ] && kinds="$kinds noperm"
+[ "$(id -u)" != 0 ] || [ ${#as[@]} -gt 0 ] && kinds="$kinds noperm"
 
 cat >"$root/menu.script" <<'S'
 frames 3
@@ -51,21 +59,34 @@ expect-text GameTipPanel/TextDialogContent 星星和广告点的存档文件无�
 quit
 S
 
+# A case folder that the user of the case owns.
+case_dir() {
+  mkdir -p "$1"
+  [ ${#user[@]} -gt 0 ] && chown 65534:65534 "$1"
+  return 0
+}
+own() { [ ${#user[@]} -gt 0 ] && chown -h 65534:65534 "$1"; return 0; }
+
 for kind in $kinds; do
+  user=()
+  [ "$kind" = noperm ] && user=("${as[@]}")
   for file in tPlaenFor333.tq tSettingDataFeiJiFor888.tq; do
-    d="$root/$kind-$file"; mkdir -p "$d"; make_hostile "$kind" "$d/$file"
+    d="$root/$kind-$file"; case_dir "$d"; make_hostile "$kind" "$d/$file"; own "$d/$file"
     # Set aside at start and told on the first screen.
     run "$file as $kind" 0 "was kept as" -- --headless --data-dir "$d" --script "$root/menu.script"
     ls "$d" | grep -q "^$file\.corrupt-" || { echo "FAILED: $file as $kind was not kept aside" >&2; failures=$((failures + 1)); }
   done
-  d="$root/$kind-wallet"; mkdir -p "$d"; make_hostile "$kind" "$d/tAdLiBaoSettingFeiJiFor668.tq"
+  d="$root/$kind-wallet"; case_dir "$d"; make_hostile "$kind" "$d/tAdLiBaoSettingFeiJiFor668.tq"
+  own "$d/tAdLiBaoSettingFeiJiFor668.tq"
   # The wallet is never moved: told as unreadable, not as tampered.
   run "wallet as $kind" 0 "cannot read the wallet" -- --headless --data-dir "$d" --scene AdSettingScene \
     --script "$root/settings.script"
-  s="$root/$kind.script"; make_hostile "$kind" "$s"
-  run "--script as $kind" 1 "cannot read the script" -- --headless --data-dir "$root/scripts" --script "$s"
+  s="$root/$kind.script"; make_hostile "$kind" "$s"; own "$s"
+  case_dir "$root/scripts-$kind"
+  run "--script as $kind" 1 "cannot read the script" -- --headless --data-dir "$root/scripts-$kind" --script "$s"
   rm -rf "$s"
 done
+user=()
 run "--script ''" 1 "--script needs a file" -- --headless --data-dir "$root/scripts" --script ''
 
 # Absurd plane figures: the run clamps what it uses and never hangs; NaN
@@ -104,12 +125,14 @@ if [ "$(awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' "$d/ven
   echo "FAILED: a log line carries the whole name" >&2; failures=$((failures + 1))
 fi
 
-# A data folder under a folder the user may not read (only meaningful for
-# others than root): a message, no abort.
-if [ "$(id -u)" != 0 ]; then
+# A data folder under a folder the user may not read: a message, no abort.
+if [ "$(id -u)" != 0 ] || [ ${#as[@]} -gt 0 ]; then
+  [ "$(id -u)" = 0 ] && user=("${as[@]}")
+  chmod 644 "$root/menu.script"
   mkdir -p "$root/closed"; chmod 000 "$root/closed"
   run "data folder in an unreadable folder" 1 "data folder" -- --headless --data-dir "$root/closed/data" --script "$root/menu.script"
   chmod 755 "$root/closed"
+  user=()
 fi
 echo "$n cases, $failures failed"
 [ "$failures" = 0 ]
