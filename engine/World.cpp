@@ -394,7 +394,9 @@ void World::Frame(float dt) {
 Camera* World::mainCamera() const {
   Camera* found = nullptr;
   auto visit = [&](GameObject* o) {
-    if (found || !o->active_ || o->destroyed_) return false;
+    // A camera is a world object: UI subtrees (a hangar of thousands of rows)
+    // are not searched.
+    if (found || !o->active_ || o->destroyed_ || o->rect()) return false;
     if (auto* c = o->GetComponent<Camera>(); c && c->enabled) {
       found = c;
       return false;
