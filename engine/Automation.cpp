@@ -258,7 +258,7 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 // The key names the platforms deliver (see platform/sdl/InputMapper.cpp).
 bool IsKeyName(const std::string& k) {
   static const std::unordered_set<std::string> named = {
-      "Escape", "Return", "Left", "Right", "Up", "Down", "Space", "Tab", "Backspace",
+      "Escape", "Return", "Left", "Right", "Up", "Down", "Space", "Tab", "Shift+Tab", "Backspace",
       "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
   if (k.size() == 1) return (k[0] >= 'a' && k[0] <= 'z') || (k[0] >= '0' && k[0] <= '9');
   return named.count(k) > 0;
