@@ -16,7 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color kRed{1, 0, 0, 1};
 
 void Show(const engine::ObjectRef& r, bool on) {
   if (auto* o = r.get()) o->SetActive(on);
@@ -111,11 +110,10 @@ void AdSettingSceneManager::ChuShiHuaWanCheng() {
   SetText(textBtnAd, "点击播放广告");
   Show(btnAdOff, false);
   Show(btnAdOn, true);
-  CommManager::AddPrefabGameTipPanel(
-      gameObject(), "游戏提示",
+  dialogs::ShowRed(
+      gameObject(),
       "初始化完成，可以点击播放！不过有些广告很恶心，先给您抱歉！因此建议：<br>1.禁用方向感应和安装权限。<br>2."
-      "要下载软件的广告建议直接关闭。<br>3.不出名的跳转别乱点。",
-      kRed);
+      "要下载软件的广告建议直接关闭。<br>3.不出名的跳转别乱点。");
 }
 
 void AdSettingSceneManager::BtnWatchAd() {
