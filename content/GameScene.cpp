@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "game/Scene/MainGame/BackgroundScroller.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
+#include "game/Scene/MainGame/RunFeedback.h"
 
 namespace content {
 
@@ -43,6 +44,7 @@ void BuildGround(World& w) {
 }
 
 struct Hud {
+  GameObject* energyGhost;
   GameObject* textLiCheng;
   GameObject* sliderLiCheng;
   GameObject* iconShanDian;
@@ -86,6 +88,16 @@ Hud BuildHud(World& w, GameObject& root) {
   GameObject& band = Backing(w, root, "HudBar", {0, 0}, {12 + 400, 12 + 64}, {800, 128});
   h.iconShanDian = &Icon(w, band, "iconShanDian", "Images/UI/Icon/energy", {0, 0.5f}, {50, 10}, {72, 72});
   h.sliderDongNeng = &Bar(w, band, "sliderDongNeng", {0, 0.5f}, {96 + 150, 10}, {300, 40}, kEnergy);
+  // What was just lost shows a moment longer, under the fill (RunFeedback).
+  GameObject& ghost = w.CreateUiObject("Ghost", h.sliderDongNeng, {0, 40});
+  auto& ghostImg = ghost.AddComponent<engine::Image>();
+  ghostImg.color = Color::Bytes(255, 240, 236);
+  ghostImg.cornerRadius = 20;
+  ghostImg.raycastTarget = false;
+  GameObject* fill = h.sliderDongNeng->FindChild("Fill");
+  fill->SetParent(nullptr, false);  // back on top of the ghost
+  fill->SetParent(h.sliderDongNeng, false);
+  h.energyGhost = &ghost;
   h.textDongNeng = &Label(w, band, "textDongNeng", "0 / 0", {0, 0.5f}, {412 + 190, 10}, {380, 80}, HudNumber());
 
   h.sliderLiCheng = &Bar(w, band, "sliderLiCheng", {0.5f, 0}, {0, 20}, {760, 16}, kWhite, Color::Bytes(31, 52, 71, 140));
@@ -157,6 +169,14 @@ void BuildScene(World& w) {
   Hud hud = BuildHud(w, root);
   Wind wind = BuildCrosswind(w, root);
   BuildJoystick(w, root);
+  GameObject& feedbackLayer = FullScreen(w, root, "RunFeedback");
+  auto& feedback = feedbackLayer.AddComponent<game::RunFeedback>();
+  feedback.energyBar = hud.sliderDongNeng->GetRef<engine::Slider>();
+  feedback.energyGhost = hud.energyGhost->ref();
+  feedback.energyIcon = hud.iconShanDian->ref();
+  feedback.energyColor = kEnergy;
+  feedback.lowColor = kDanger;
+  feedback.outlineColor = kTextDark;
   GameObject& sound = w.CreateObject("pensheSoundPlay", &root);
   sound.AddComponent<engine::AudioSource>();
 
