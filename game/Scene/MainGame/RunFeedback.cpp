@@ -91,16 +91,23 @@ void RunFeedback::Float(const std::string& text, engine::Color color) {
   at.y += kFloatAbovePlane;
   at.z = 0;
 
+  // The label over a dark outline (four offset copies beneath it), so that
+  // it reads on grass, roofs and explosions alike. The label itself comes
+  // last and is named "Text".
   engine::GameObject& o = world().CreateUiObject("FloatText", &gameObject(), {320, 90});
   o.SetPosition(at);
-  auto& t = o.AddComponent<engine::Text>();
-  t.text = text;
-  t.fontSize = kFloatSize;
-  t.bold = true;
-  t.wrap = false;
-  t.color = color;
-  t.shadowOffset = {3, -4};
-  t.shadowColor = {outlineColor.r, outlineColor.g, outlineColor.b, 0.75f};
+  const engine::Vec2 outline[] = {{-3, -3}, {3, -3}, {-3, 3}, {3, 3}, {0, 0}};
+  for (engine::Vec2 d : outline) {
+    const bool label = d.x == 0 && d.y == 0;
+    engine::GameObject& part = world().CreateUiObject(label ? "Text" : "Outline", &o, {320, 90});
+    part.SetLocalPosition({d.x, d.y, 0});
+    auto& t = part.AddComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = kFloatSize;
+    t.bold = true;
+    t.wrap = false;
+    t.color = label ? color : outlineColor;
+  }
   floaters_.push_back({o.ref(), 0, at, color});
 }
 
@@ -122,10 +129,8 @@ void RunFeedback::UpdateFloaters(float dt) {
     }
     o->SetPosition({f.from.x, f.from.y + kFloatRise * f.age, 0});
     const float fade = f.age <= kFloatFadeFrom ? 1 : 1 - (f.age - kFloatFadeFrom) / (kFloatLife - kFloatFadeFrom);
-    if (auto* t = o->GetComponent<engine::Text>()) {
-      t->color = {f.color.r, f.color.g, f.color.b, f.color.a * fade};
-      t->shadowColor.a = 0.75f * fade;
-    }
+    for (engine::GameObject* part : o->children())
+      if (auto* t = part->GetComponent<engine::Text>()) t->color.a = fade;
   }
   std::erase_if(floaters_, [](const Floater& f) { return !f.obj.get() || f.age >= kFloatLife; });
 }

@@ -26,7 +26,8 @@ std::vector<std::string> Floating(World& w) {
   std::vector<std::string> out;
   w.ForEachObject([&](GameObject& o) {
     if (o.destroyed() || o.name != "FloatText") return;
-    if (auto* t = o.GetComponent<engine::Text>()) out.push_back(t->text);
+    GameObject* label = o.FindChild("Text");
+    if (auto* t = label ? label->GetComponent<engine::Text>() : nullptr) out.push_back(t->text);
   });
   return out;
 }
