@@ -89,7 +89,7 @@ Hud BuildHud(World& w, GameObject& root) {
   h.iconShanDian = &Icon(w, band, "iconShanDian", "Images/UI/Icon/energy", {0, 0.5f}, {50, 10}, {72, 72});
   h.sliderDongNeng = &Bar(w, band, "sliderDongNeng", {0, 0.5f}, {96 + 150, 10}, {300, 40}, kEnergy);
   // What was just lost shows a moment longer, under the fill (RunFeedback).
-  GameObject& ghost = w.CreateUiObject("Ghost", h.sliderDongNeng, {0, 40});
+  GameObject& ghost = w.CreateUiObject("energyGhost", h.sliderDongNeng, {0, 40});
   auto& ghostImg = ghost.AddComponent<engine::Image>();
   ghostImg.color = Color::Bytes(255, 240, 236);
   ghostImg.cornerRadius = 20;

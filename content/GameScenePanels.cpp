@@ -87,7 +87,7 @@ GameObject& NewBestRibbon(World& w, GameObject& panel) {
 // The wallet's stars, on the other side of the plane's picture: where the
 // doubled stars fly to.
 GameObject& StarBalance(World& w, GameObject& panel) {
-  GameObject& b = Box(w, panel, "StarBalance", {0.5f, 1}, {-265, -530}, {250, 140}, kPaperShade, kRowRadius);
+  GameObject& b = Box(w, panel, "balance", {0.5f, 1}, {-265, -530}, {250, 140}, kPaperShade, kRowRadius);
   b.GetComponent<engine::Image>()->raycastTarget = false;
   Label(w, b, "Caption", engine::Tr("我的星星"), {0.5f, 1}, {0, -32}, {230, 44},
         {kCaptionSize, kMuted, engine::TextAlign::Center, false, false, false});

@@ -122,7 +122,7 @@ TEST_F(FeedbackTest, TheEnergyBarWarnsWhileLowAndShowsWhatWasLost) {
   EXPECT_NE(fill->color, normal);
   // What was lost (about 40) still shows at first, then slides away to the
   // value (the drain goes on meanwhile, a little at a time).
-  GameObject* ghost = bar->gameObject().FindChild("Ghost");
+  GameObject* ghost = bar->gameObject().FindChild("energyGhost");
   EXPECT_GT(feedback().ghostValue(), 55);
   EXPECT_GT(ghost->rect()->size.x, bar->gameObject().rect()->size.x * 0.45f);
   Frames(90);
@@ -222,7 +222,7 @@ uint64_t HashRun(World& w) {
   }
   GameObject* layer = w.Find("RunFeedback");
   w.ForEachObject([&](GameObject& o) {
-    if (o.name == "Ghost") return;
+    if (o.name == "energyGhost") return;
     for (GameObject* p = &o; p; p = p->parent())
       if (p == layer) return;
     mix(o.name.data(), o.name.size());
