@@ -26,9 +26,13 @@ constexpr float kViewHeight = 24.0f;
 constexpr float kRouteLength = 10000;
 
 // Text over the land: white with the text shadow.
-LabelStyle HudNumber(engine::TextAlign align = engine::TextAlign::Left) {
-  return {kHudSize, kWhite, align, true, true, false};
+LabelStyle HudNumber(engine::TextAlign align = engine::TextAlign::Left, float size = kHudSize) {
+  return {size, kWhite, align, true, true, false};
 }
+
+// The corner chips' numbers: a little smaller, so that five digits (the
+// route's 10000) fit the side column.
+constexpr float kChipNumberSize = 50;
 
 void BuildGround(World& w) {
   GameObject& ground = w.CreateObject("Background");
@@ -78,12 +82,12 @@ Hud BuildHud(World& w, GameObject& root) {
   GameObject& dist = Backing(w, root, "HudLiCheng", {0, 1}, {8 + chip / 2, -8 - chip / 2}, {chip, chip});
   Icon(w, dist, "IconLiCheng", "Images/UI/Icon/distance", {0.5f, 1}, {0, -44}, {64, 64});
   h.textLiCheng = &Label(w, dist, "textLiCheng", "0", {0.5f, 0}, {0, 42}, {chip - 4, 72},
-                         HudNumber(engine::TextAlign::Center));
+                         HudNumber(engine::TextAlign::Center, kChipNumberSize));
 
   GameObject& stars = Backing(w, root, "HudStar", {1, 1}, {-8 - chip / 2, -176 - chip / 2}, {chip, chip});
   Icon(w, stars, "IconStar", "Images/UI/Icon/star", {0.5f, 1}, {0, -44}, {64, 64});
   h.textStarCount = &Label(w, stars, "textStarCount", "0", {0.5f, 0}, {0, 42}, {chip - 4, 72},
-                           HudNumber(engine::TextAlign::Center));
+                           HudNumber(engine::TextAlign::Center, kChipNumberSize));
 
   GameObject& band = Backing(w, root, "HudBar", {0, 0}, {12 + 400, 12 + 64}, {800, 128});
   h.iconShanDian = &Icon(w, band, "iconShanDian", "Images/UI/Icon/energy", {0, 0.5f}, {50, 10}, {72, 72});
