@@ -5,6 +5,7 @@
 // the feedback is only a picture: with it on or off, a seeded run goes frame
 // for frame the same and books the same bytes.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -190,6 +191,21 @@ TEST_F(EndMomentsTest, ADoublingFliesPlusTheStarsToTheBalance) {
   h.Wait(1.5f);
   EXPECT_FALSE(h.Active("EndPanel/FanBeiStars"));
   EXPECT_EQ(h.Text("EndPanel/textBalance"), "534");
+}
+
+TEST_F(EndMomentsTest, NoBalanceShowsWhenTheWalletCannotBeRead) {
+  ChoosePlane(0, 0);
+  SetWallet(2, 500);
+  StartRun();
+  // Spoil the wallet's digest, as an edit of the file by hand would.
+  std::string f = h.data().Read(panel_test::kWalletFile);
+  auto at = f.find("\"key\":\"");
+  ASSERT_NE(at, std::string::npos);
+  for (size_t i = at + 7; i < at + 7 + 16; ++i) f[i] = static_cast<char>(std::toupper(f[i]));
+  h.data().Write(panel_test::kWalletFile, f);
+  EndRun(2345, 17);
+  EXPECT_FALSE(h.Active("EndPanel/balance"));
+  EXPECT_TRUE(h.Active("EndPanel/newBestRibbon"));  // the plane's distances are still booked
 }
 
 // ---- a picture only ----
