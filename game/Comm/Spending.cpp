@@ -100,7 +100,7 @@ std::string Spending::JournalPath() {
   return DataManager::GetPersistentDataPath() + "/" + DataManager::kJournalFileName;
 }
 
-BuyResult Spending::Buy(const Price& price, Delivery& delivery) {
+BuyResult Spending::Buy(const Price& price, Delivery& delivery, Balances* balances) {
   if (delivery.kind == Delivery::Kind::AddPlane) CommController::PrepareNewPlane(delivery.plane);
   const bool free = price.stars == 0 && price.adPoints == 0 && price.starsGained == 0;
   if (free) {
@@ -149,6 +149,7 @@ BuyResult Spending::Buy(const Price& price, Delivery& delivery) {
     return BuyResult::SaveFailed;
   }
   RemoveJournal();
+  if (balances) *balances = {j.before, j.after};
   return BuyResult::Done;
 }
 

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "game/Model/Plane.h"
+#include "game/Model/TAdLiBao.h"
 
 namespace game {
 
@@ -62,10 +63,16 @@ class Spending {
  public:
   Spending() = delete;
 
+  // The wallet before and after a paid purchase.
+  struct Balances {
+    TAdLiBao before, after;
+  };
+
   // Pays `price` from the wallet and delivers `delivery`, as one transaction
   // (above). A purchase with no price writes only the roster. For AddPlane,
-  // delivery.plane receives its id and paint.
-  static BuyResult Buy(const Price& price, Delivery& delivery);
+  // delivery.plane receives its id and paint. `balances` (optional) receives
+  // the wallet before and after a paid purchase that is Done.
+  static BuyResult Buy(const Price& price, Delivery& delivery, Balances* balances = nullptr);
 
   // Finishes or drops a journal that a crash left; run once at start.
   static void RollForward();

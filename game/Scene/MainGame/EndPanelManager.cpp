@@ -16,6 +16,7 @@
 #include "game/Comm/Spending.h"
 #include "game/CommWidget/Dialogs.h"
 #include "game/Config/GameConfig.h"
+#include "game/Scene/MainGame/EndPanelFeedback.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
 
 namespace game {
@@ -55,6 +56,7 @@ void EndPanelManager::InitView() {
   const bool won = static_cast<float>(runLiCheng_) >= kWinLiCheng;
   if (auto* o = winPanel.get()) o->SetActive(won);
   if (auto* o = lostPanel.get()) o->SetActive(!won);
+  if (auto* moments = gameObject().GetComponent<EndPanelFeedback>()) moments->OnBooked(newBest_, walletStars_);
 }
 
 void EndPanelManager::Book() {
@@ -72,6 +74,7 @@ void EndPanelManager::Book() {
     booked.leijilicheng = std::min(booked.leijilicheng + licheng, kMaxLiCheng);
     if (booked.maxlicheng < licheng) booked.maxlicheng = licheng;
     if (CommController::SavePlane(booked)) {
+      newBest_ = plane->maxlicheng < licheng;
       *plane = booked;
     } else {
       saveFailed_ = true;  // the plane keeps its stored figures, and the panel shows them
@@ -92,8 +95,12 @@ void EndPanelManager::Book() {
 
   DataManager::WalletRead read = DataManager::ReadAdLiBaoSettingData();
   if (read.envelope) {
-    read.envelope->adlibaomodel.starcount = AddStarsCapped(read.envelope->adlibaomodel.starcount, runStars_);
+    const int before = read.envelope->adlibaomodel.starcount;
+    read.envelope->adlibaomodel.starcount = AddStarsCapped(before, runStars_);
+    const int after = read.envelope->adlibaomodel.starcount;  // the save leaves the record as stored
     starsBooked_ = DataManager::SaveAdLiBaoSettingData(*read.envelope);
+    // The balance shown is the one the wallet holds.
+    walletStars_ = starsBooked_ ? after : before;
     if (!starsBooked_) saveFailed_ = true;
   } else {
     // The wallet cannot be read or fails its check: its stars cannot be booked.
@@ -135,7 +142,8 @@ void EndPanelManager::BtnFanBei() {
 void EndPanelManager::ConfirmBackEvent(const std::string& /*result*/) {
   // Exactly the stars the panel booked and shows, whatever the run's counter does later.
   Delivery none;
-  BuyResult result = Spending::Buy({.adPoints = 1, .starsGained = runStars_}, none);
+  Spending::Balances paid;
+  BuyResult result = Spending::Buy({.adPoints = 1, .starsGained = runStars_}, none, &paid);
   if (result == BuyResult::NotEnough) {
     CommController::PlayYinXiaoAlertMusic();
     dialogs::ShowTip(gameObject(),
@@ -144,6 +152,8 @@ void EndPanelManager::ConfirmBackEvent(const std::string& /*result*/) {
   }
   if (dialogs::TellBuyProblem(gameObject(), result)) return;
   CommController::PlayButtonMusic();
+  if (auto* moments = gameObject().GetComponent<EndPanelFeedback>())
+    moments->OnDoubled(paid.after.starcount - paid.before.starcount, paid.after.starcount);
 }
 
 void EndPanelManager::BtnAgain() {

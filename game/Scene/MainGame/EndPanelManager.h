@@ -15,6 +15,7 @@
 //    fully recorded, and doubling spends nothing;
 //  - the run's plane gone from the roster: nothing is written to the roster,
 //    the panel shows the run's own figures, and "again" leads to the hangar.
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -52,6 +53,8 @@ class EndPanelManager : public engine::Component {
   bool walletRefused() const { return walletRefused_; }
   // A write of the booking failed (roster or wallet).
   bool saveFailed() const { return saveFailed_; }
+  // The run went further than the plane's best distance before it.
+  bool newBest() const { return newBest_; }
 
  private:
   void Book();
@@ -62,6 +65,8 @@ class EndPanelManager : public engine::Component {
   bool walletRefused_ = false;
   bool saveFailed_ = false;
   bool starsBooked_ = true;
+  bool newBest_ = false;
+  std::optional<int> walletStars_;  // the wallet's stars after the booking
   int runLiCheng_ = 0;
   int runStars_ = 0;
   float allLiCheng_ = 0;
