@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <fstream>
 #include <filesystem>
 #include <string>
 
@@ -219,6 +222,35 @@ TEST_F(SpendingTest, RollForwardCompletesAPaidPurchaseOnceAndDropsAnUnpaidOne) {
   EXPECT_FALSE(JournalLeft());
   EXPECT_EQ(dir.Read(kRoster), roster);
   EXPECT_EQ(dir.Read(kWallet), wallet);
+}
+
+// A data folder so deep that the wallet's temporary file no longer fits in
+// PATH_MAX (the wallet itself still does): the upgrade is not given for free.
+TEST_F(SpendingTest, AWalletThatCannotBeWrittenGivesNothingAway) {
+  const size_t walletName = std::string("/tAdLiBaoSettingFeiJiFor668.tq").size();
+  const size_t want = PATH_MAX - walletName - 5;  // the wallet's path 5 short of PATH_MAX
+  std::string deep = dir.path();
+  while (deep.size() < want) deep += "/" + std::string(std::min<size_t>(200, want - deep.size() - 1), 'd');
+  if (deep.back() == '/') deep += "d";
+  for (size_t at = dir.path().size() + 1; at <= deep.size(); at = deep.find('/', at + 1)) {
+    ::mkdir(deep.substr(0, at == std::string::npos ? deep.size() : at).c_str(), 0700);
+    if (at == std::string::npos || at == deep.size()) break;
+  }
+  ::mkdir(deep.c_str(), 0700);
+  ASSERT_TRUE(fs::is_directory(deep));
+  const std::string wallet = dir.Read(kWallet), roster = dir.Read(kRoster);
+  DataManager::SetPersistentDataPath(deep);
+  ASSERT_LT(DataManager::GetFilePath(DataManager::adlibaosettingdataname).size(), size_t{PATH_MAX});
+  ASSERT_GE(DataManager::GetFilePath(DataManager::adlibaosettingdataname).size() + 13, size_t{PATH_MAX});
+  std::ofstream(DataManager::GetFilePath(DataManager::adlibaosettingdataname)) << wallet;
+  std::ofstream(DataManager::GetFilePath(DataManager::plaendataname)) << roster;
+  ASSERT_EQ(Wallet().starcount, 1500);
+  Delivery d = Upgrade();
+  EXPECT_EQ(Spending::Buy({.stars = 600}, d), BuyResult::SaveFailed);
+  EXPECT_EQ(Wallet().starcount, 1500);
+  EXPECT_EQ(CommController::GetPlane(plane.id)->levelcount, 0) << "delivered without being paid";
+  EXPECT_FALSE(JournalLeft());
+  DataManager::SetPersistentDataPath(dir.path());
 }
 
 TEST_F(SpendingTest, AnUnreadableJournalIsRemovedAndChangesNothing) {
