@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
   int stars0, ads0;
   books(s, stars0, ads0);
 
-  // A first, whole life measures how long one takes.
+  // A first, whole life measures how long one takes; kills then fall at a
+  // moment drawn evenly over that time.
   double lifeSeconds = 0;
   WriteLife(life, s);
   int killed = 0, ended = 0, midway = 0;
@@ -198,7 +199,10 @@ int main(int argc, char** argv) {
     double at = measure ? 0 : when(rng);
     double took = 0;
     bool wasKilled = RunGame(life, std::chrono::microseconds(static_cast<long>(at * 1e6)), !measure, took);
+    // How long a whole life takes, kept up to date from the lives that ended
+    // by themselves (a busy machine makes them longer, a quiet one shorter).
     if (measure) lifeSeconds = took;
+    else if (!wasKilled) lifeSeconds = 0.8 * lifeSeconds + 0.2 * took;
     wasKilled ? ++killed : ++ended;
     double dummy;
     RunGame(restart, {}, false, dummy);  // the restart: finishes or drops an interrupted purchase
