@@ -6,15 +6,17 @@
 #include "game/Comm/CommController.h"
 #include "game/Comm/CommManager.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
+#include "game/Scene/MainGame/RunFeedback.h"
 
 namespace game {
 
 void DiJiManager::OnTriggerEnter2D(engine::Collider2D& other) {
   if (other.gameObject().tag != "Player" || gameObject().destroyed()) return;
   GameSceneManager* run = GameSceneManager::instance();
-  if (!run) return;
+  if (!run || run->isEnd) return;  // the run's figures are final once it has ended
   run->planecurrentnengliang -= 30;
   run->InitView();
+  if (RunFeedback* feedback = RunFeedback::instance()) feedback->OnEnemyHit(30);
   CommManager::AddPrefabForObject("Prefabs/Obj/Boom", gameObject().position());
   CommController::PlayYinXiaoByPathAndYinLiang("baozha", 1);
   world().Destroy(gameObject());
