@@ -20,7 +20,8 @@
 // not drawn: the same as the last, or held for a picture), landmark_frames (the timed frames
 // with the tall landmark in view) and start_distance (the distance of the
 // first timed frame). The label names the landmark and the window's renderer.
-// Run it a few times at low load and quote medians.
+// Run it a few times at low load and quote medians. BENCH_RENDERER=opengl or
+// software forces a renderer (LP_NUM_THREADS=2 shows llvmpipe on two cores).
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -157,8 +158,11 @@ void BM_LateRunFrame(benchmark::State& state) {
   engine::log::SetSink([&renderer](engine::log::Level, std::string_view line) {
     if (line.rfind("renderer: ", 0) == 0) renderer = line.substr(10);
   });
+  // BENCH_RENDERER=opengl|software forces a renderer (default: the machine's choice).
+  platform_sdl::RendererKind kind = platform_sdl::RendererKind::Auto;
+  if (const char* r = std::getenv("BENCH_RENDERER")) platform_sdl::ParseRendererKind(r, kind);
   auto platform = platform_sdl::CreateSdlPlatform(
-      {.width = int(state.range(0)), .height = int(state.range(1)), .mute = true, .assetsRoot = assets});
+      {.width = int(state.range(0)), .height = int(state.range(1)), .mute = true, .renderer = kind, .assetsRoot = assets});
   engine::log::SetSink(nullptr);
   if (!platform) return fail("no window");
   engine::DrawList list;

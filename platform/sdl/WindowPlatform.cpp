@@ -32,8 +32,11 @@ constexpr long kTrimHeapAtFrame = 120;
 // its labels), the last frame stays on screen for up to this long
 // (milliseconds) rather than a frame that lacks them or a frame that waits.
 constexpr Uint64 kHoldAtMostMs = 300;
-// Labels rendered per frame while a frame is held, in milliseconds.
+// Labels rendered per frame while a new scene starts, in milliseconds (the
+// rest in the next frames, the last frame kept on screen meanwhile); later
+// in a scene a new label is rendered in its frame, never held for.
 constexpr double kTextBudgetMs = 6;
+constexpr Uint64 kSceneStartMs = 500;
 constexpr double kNoBudget = 1e9;
 
 // With VENTALOFT_FIRST_FRAME_STAMP set, the wall-clock moment the first frame
@@ -155,7 +158,10 @@ bool WindowPlatform::PollEvents(engine::World& world) {
     }
   }
   input_.UpdateKeyboardAxis(world.input(), SDL_GetKeyboardState(nullptr));
-  if (trace_ && scene_ != world.sceneName()) scene_ = world.sceneName();
+  if (scene_ != world.sceneName()) {
+    scene_ = world.sceneName();
+    sceneStartMs_ = SDL_GetTicks64();
+  }
   return !quit_;
 }
 
@@ -201,7 +207,7 @@ void WindowPlatform::Present(const engine::DrawList& list) {
     // first frame waits for them.
     painter_->Prepare(list, view, kNoBudget);
     painter_->sprites().Collect(/*wait=*/true);
-  } else if (!painter_->Prepare(list, view, kTextBudgetMs)) {
+  } else if (!painter_->Prepare(list, view, now - sceneStartMs_ < kSceneStartMs ? kTextBudgetMs : kNoBudget)) {
     if (!holdingSince_) holdingSince_ = now;
     if (now - holdingSince_ < kHoldAtMostMs) {
       if (trace_) TraceFrame(entry, entry, false, true);
