@@ -10,6 +10,7 @@
 #include "BuildSettings.h"
 #include "content/Content.h"
 #include "engine/Automation.h"
+#include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
@@ -80,7 +81,8 @@ platform_sdl::RendererKind RendererOf(const Options& o) {
   return kind;
 }
 
-std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::string& assets) {
+std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::string& assets,
+                                               const engine::DrawList& firstFrame) {
   if (o.headless) {
     platform_headless::HeadlessOptions h;
     h.fps = o.fps;
@@ -95,6 +97,7 @@ std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::stri
                                           .mute = o.mute,
                                           .fps = o.fps,
                                           .renderer = RendererOf(o),
+                                          .firstFrame = &firstFrame,
                                           .frameStats = o.frameStats,
                                           .assetsRoot = assets});
 }
@@ -212,12 +215,16 @@ int Run(const Options& o, const std::string& exeDir) {
     return 1;
   }
 
-  std::unique_ptr<engine::Platform> platform = MakePlatform(o, *assets);
+  // The scene is built before the window opens, so that the window can make
+  // the first frame's pictures while it connects to the display.
+  world.LoadSceneNow(o.scene);
+  engine::DrawList first;
+  world.BuildDrawList(first);
+  std::unique_ptr<engine::Platform> platform = MakePlatform(o, *assets, first);
   if (!platform) return 1;
   // Logged once the platform is up (and handles SIGTERM): tests wait for this line.
   engine::log::Info(std::string(build_settings::kProductName) + " " + build_settings::kVersion + ": assets " +
                     *assets + ", data " + game::DataManager::GetPersistentDataPath() + ", scene " + o.scene);
-  world.LoadSceneNow(o.scene);
   // The world clears itself as current when it goes, after its objects' OnDestroy.
   int status = engine::Run(world, *platform, script ? &*script : nullptr);
   if (script && !script->finished()) {

@@ -217,6 +217,11 @@ void CanvasPainter::EndFrame() {
 }
 
 CanvasPainter::SpritePlace CanvasPainter::Place(const engine::DrawSprite& s) const {
+  return Place(s, box_, assetsRoot_);
+}
+
+CanvasPainter::SpritePlace CanvasPainter::Place(const engine::DrawSprite& s, const Letterbox& box,
+                                                const std::string& assetsRoot) {
   SpritePlace p;
   p.flipX = s.rect.w < 0;
   p.flipY = s.rect.h < 0;
@@ -224,18 +229,42 @@ CanvasPainter::SpritePlace CanvasPainter::Place(const engine::DrawSprite& s) con
   Rect drawn = s.preserveAspect ? FitAspect(p.r, s.sprite->width, s.sprite->height) : p.r;
   p.turned = std::fmod(std::abs(s.rotation), 360.0f) > 1e-3f;
   if (p.turned) {
-    p.dst = box_.ToWindowRect(drawn);
+    p.dst = box.ToWindowRect(drawn);
   } else {
     // Unrotated sprites land on whole pixels at exactly their raster size: crisp.
-    SDL_Rect px = box_.ToWindowPixels(drawn);
+    SDL_Rect px = box.ToWindowPixels(drawn);
     p.dst = {float(px.x), float(px.y), float(px.w), float(px.h)};
   }
   p.w = static_cast<int>(std::lround(p.dst.w));
   p.h = static_cast<int>(std::lround(p.dst.h));
   const engine::Sprite& sp = *s.sprite;
   // Only built for a sprite with no file of its own.
-  if (sp.file.empty()) p.looked = assetsRoot_ + "/" + sp.path + (sp.frame ? "." + std::to_string(sp.frame) : "") + ".svg";
+  if (sp.file.empty()) p.looked = assetsRoot + "/" + sp.path + (sp.frame ? "." + std::to_string(sp.frame) : "") + ".svg";
   return p;
+}
+
+std::vector<TextKey> CanvasPainter::TextsOf(const engine::DrawList& list, const Letterbox& box) {
+  std::vector<TextKey> out;
+  for (const engine::DrawItem& item : list.items)
+    if (const auto* t = std::get_if<engine::DrawText>(&item.what); t && !t->text.empty() && t->color.a > 0)
+      out.push_back(Key(*t, box));
+  return out;
+}
+
+std::vector<CanvasPainter::Picture> CanvasPainter::PicturesOf(const engine::DrawList& list, const Letterbox& box,
+                                                              const std::string& assetsRoot) {
+  std::vector<Picture> out;
+  for (const engine::DrawItem& item : list.items) {
+    const auto* s = std::get_if<engine::DrawSprite>(&item.what);
+    if (!s || !s->sprite || s->color.a <= 0) continue;
+    SpritePlace p = Place(*s, box, assetsRoot);
+    const SDL_FRect& d = p.dst;
+    if (p.w <= 0 || p.h <= 0 || d.x >= box.x + box.w || d.x + d.w <= box.x || d.y >= box.y + box.h || d.y + d.h <= box.y)
+      continue;
+    Picture want{p.file(*s), p.w, p.h};
+    if (std::find(out.begin(), out.end(), want) == out.end()) out.push_back(std::move(want));
+  }
+  return out;
 }
 
 bool CanvasPainter::Visible(const SDL_FRect& r, bool turned) const {
@@ -447,13 +476,15 @@ void CanvasPainter::DrawOne(const engine::DrawRect& d) {
   ++drawCalls_;
 }
 
-TextKey CanvasPainter::Key(const engine::DrawText& t) const {
-  SDL_FRect f = box_.ToWindowRect(Normalised(t.rect));
+TextKey CanvasPainter::Key(const engine::DrawText& t) const { return Key(t, box_); }
+
+TextKey CanvasPainter::Key(const engine::DrawText& t, const Letterbox& box) {
+  SDL_FRect f = box.ToWindowRect(Normalised(t.rect));
   SDL_Color c = ToSdl(t.color);
   int column = Column(t.align);
   return TextKey{
       .text = t.text,
-      .pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * box_.scale))),
+      .pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * box.scale))),
       .rgba = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a,
       .wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::floor(f.w))) : 0,
       .bold = t.bold,

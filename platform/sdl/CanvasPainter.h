@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "platform/sdl/Letterbox.h"
@@ -53,6 +54,19 @@ class CanvasPainter {
   // last frame and try again next frame.
   bool Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs);
 
+  // A sprite raster a list draws in view: its file and raster size.
+  struct Picture {
+    std::string file;
+    int w = 0, h = 0;
+    bool operator==(const Picture&) const = default;
+  };
+  // The rasters a list will ask for when drawn into `box` (for making them
+  // before there is a renderer to draw with: see SpriteCache::Adopt).
+  static std::vector<Picture> PicturesOf(const engine::DrawList& list, const Letterbox& box,
+                                         const std::string& assetsRoot);
+  // The labels a list draws, as the text cache knows them (see TextCache::Adopt).
+  static std::vector<TextKey> TextsOf(const engine::DrawList& list, const Letterbox& box);
+
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
   TextureAtlas& atlas() { return atlas_; }
@@ -71,9 +85,11 @@ class CanvasPainter {
     const std::string& file(const engine::DrawSprite& s) const { return s.sprite->file.empty() ? looked : s.sprite->file; }
   };
   SpritePlace Place(const engine::DrawSprite& s) const;
+  static SpritePlace Place(const engine::DrawSprite& s, const Letterbox& box, const std::string& assetsRoot);
   // Whether a window rectangle (turned, maybe) reaches into the clip.
   bool Visible(const SDL_FRect& r, bool turned) const;
   TextKey Key(const engine::DrawText& t) const;
+  static TextKey Key(const engine::DrawText& t, const Letterbox& box);
   void DrawOne(const engine::DrawSprite& s);
   void DrawOne(const engine::DrawRect& r);
   void DrawOne(const engine::DrawText& t);

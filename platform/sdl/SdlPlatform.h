@@ -19,6 +19,10 @@ struct SdlOptions {
   bool mute = false;
   int fps = 60;                   // frame-rate cap
   RendererKind renderer = RendererKind::Auto;  // Auto: chosen by the machine (see RendererChoice)
+  // The first frame's draw list, when known before the window opens: its
+  // pictures are rasterised while SDL connects to the display. Read only
+  // while the platform opens.
+  const engine::DrawList* firstFrame = nullptr;
   std::string frameStats{};       // a file for the per-frame timing trace (see FrameTrace); empty: none
   std::string assetsRoot;
 };

@@ -147,6 +147,14 @@ SpriteImage SpriteCache::Rasterise(const std::string& file, int w, int h, Later 
   return Image(it->second);
 }
 
+void SpriteCache::Adopt(const std::string& file, int w, int h, PreparedRaster raster) {
+  if (!raster.picture || textures_.count(KeyView{file, w, h})) return;
+  auto it = textures_.emplace(Key{file, w, h}, Entry{}).first;
+  it->second.lastUsed = frame_;
+  ++rasterCount_;
+  if (!Store(it->second, file, std::move(raster))) textures_.erase(it);
+}
+
 void SpriteCache::Collect(bool wait) {
   if (pending_ == 0) return;
   if (wait) worker_.WaitIdle();

@@ -49,6 +49,9 @@ class SpriteCache {
   // Takes in the rasters the raster thread has finished (main thread, once
   // a frame before drawing). With `wait`, waits for every one queued first.
   void Collect(bool wait = false);
+  // Takes in a raster made elsewhere (before the window had a renderer) as
+  // the picture of this file at w x h, unless there is one already.
+  void Adopt(const std::string& file, int w, int h, PreparedRaster raster);
   // Rasters queued on the raster thread and not yet collected.
   int pending() const { return pending_; }
   // Ends a frame: entries unused for `maxIdleFrames` frames are dropped.

@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <future>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -61,10 +65,48 @@ WindowPlatform::~WindowPlatform() = default;
 bool WindowPlatform::Init() {
   // fontconfig reads its configuration and font caches while SDL connects
   // to the display; the answer is awaited before any window opens.
-  std::future<const FontFace*> fontLookup = std::async(std::launch::async, [] { return &FindGameFont(); });
+  // Then, on the same thread, the first frame's labels are rendered with
+  // fonts of their own, handed to the text cache once it exists.
+  struct EarlyTexts {
+    const FontFace* face = nullptr;
+    std::vector<std::pair<int, FontPtr>> fonts;
+    std::vector<std::pair<TextKey, SurfacePtr>> texts;
+  };
+  const Letterbox firstBox = Letterbox::Fit(options_.width, options_.height);
+  std::vector<TextKey> firstTexts = options_.firstFrame ? CanvasPainter::TextsOf(*options_.firstFrame, firstBox)
+                                                        : std::vector<TextKey>{};
+  std::future<EarlyTexts> fontLookup = std::async(std::launch::async, [keys = std::move(firstTexts), this] {
+    EarlyTexts early;
+    early.face = &FindGameFont();
+    if (!early.face->found() || !ttf_.ok()) return early;
+    for (const TextKey& key : keys) {
+      auto font = std::find_if(early.fonts.begin(), early.fonts.end(), [&](auto& f) { return f.first == key.pixelSize; });
+      if (font == early.fonts.end()) {
+        early.fonts.emplace_back(key.pixelSize, TextCache::OpenFont(early.face->file, early.face->index, key.pixelSize));
+        font = early.fonts.end() - 1;
+      }
+      if (font->second) early.texts.emplace_back(key, TextCache::RenderSurface(font->second.get(), key));
+    }
+    return early;
+  });
+  // So are the first frame's pictures, at the size the window will have.
+  // Untrimmed, they suit either renderer's painter.
+  std::vector<std::pair<CanvasPainter::Picture, std::future<PreparedRaster>>> earlyPictures;
+  if (options_.firstFrame) {
+    for (CanvasPainter::Picture& p : CanvasPainter::PicturesOf(*options_.firstFrame, firstBox, options_.assetsRoot)) {
+      std::future<PreparedRaster> made = std::async(std::launch::async, [file = p.file, w = p.w, h = p.h] {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream svg;
+        svg << in.rdbuf();
+        return in ? PrepareRaster(svg.str(), w, h, /*trim=*/false) : PreparedRaster{};
+      });
+      earlyPictures.emplace_back(std::move(p), std::move(made));
+    }
+  }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   video_ = SubsystemGuard(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  const FontFace& font = *fontLookup.get();
+  EarlyTexts early = fontLookup.get();
+  const FontFace& font = *early.face;
   if (!font.found()) {
     std::fprintf(stderr, "ventaloft: %s\n", font.error.c_str());
     return false;
@@ -95,6 +137,10 @@ bool WindowPlatform::Init() {
   engine::log::Info(std::string("renderer: ") + rendererName() + " (" + pick.why + ")");
   painter_ = std::make_unique<CanvasPainter>(renderer_.get(), font, options_.assetsRoot);
   painter_->SetPicturesLater(true);
+  for (auto& [picture, made] : earlyPictures) painter_->sprites().Adopt(picture.file, picture.w, picture.h, made.get());
+  for (auto& [size, f] : early.fonts)
+    if (f) painter_->texts().AdoptFont(size, std::move(f));
+  for (auto& [key, surface] : early.texts) painter_->texts().Adopt(key, std::move(surface));
   // The sound device opens once the first frame is up (see Present).
   if (!options_.mute) mixer_ = std::make_unique<MixerBackend>();
   if (!options_.frameStats.empty()) {

@@ -9,6 +9,7 @@
 
 #include "TinyShowcase.h"
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/RasterWorker.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 
@@ -107,6 +108,25 @@ TEST_F(SpriteCacheTest, WithNothingToStandInAPendingRasterSaysItIsWaiting) {
   EXPECT_EQ(cache.rasterCount(), 1);
 }
 
+// The first frame's pictures are made while the window opens and taken in
+// once the cache exists: drawing them then rasterises nothing.
+TEST_F(SpriteCacheTest, TakesInARasterMadeBeforeTheWindowHadARenderer) {
+  SpriteCache cache(atlas, /*trim=*/true);
+  std::ifstream in(star, std::ios::binary);
+  std::ostringstream svg;
+  svg << in.rdbuf();
+  cache.Adopt(star, 50, 40, PrepareRaster(svg.str(), 50, 40, /*trim=*/false));
+  EXPECT_EQ(cache.rasterCount(), 1);
+  SpriteImage image = cache.Get(star, 50, 40);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(image.exact);
+  EXPECT_EQ(std::pair(image.w, image.h), std::pair(50, 40));
+  EXPECT_EQ(cache.rasterCount(), 1) << "rasterised again";
+  cache.Adopt(star, 50, 40, PrepareRaster(svg.str(), 50, 40, false));  // one there already: ignored
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_TRUE(Same(cache.Get(star, 50, 40), image));
+}
+
 TEST(CoarseSize, IsAtLeastTheSizeAndWithinAStep) {
   for (int n : {1, 31, 32, 33, 100, 500, 1919}) {
     int c = CoarseSize(n);
@@ -135,6 +155,26 @@ TEST_F(TextCacheTest, LineBreaksAndWrappingMakeTallerTextWithinTheWidth) {
   ASSERT_NE(wrapped.texture, nullptr);
   EXPECT_LE(wrapped.w, 100);
   EXPECT_GE(wrapped.h, 3 * one.h - 3);
+}
+
+TEST_F(TextCacheTest, TakesInTextRenderedWithAFontOfItsOwn) {
+  ASSERT_TRUE(font.found()) << font.error;
+  TextCache cache(atlas, font.file, font.index);
+  TextKey key{.text = "开始游戏", .pixelSize = 23, .rgba = 0xFFFFFFFF};
+  FontPtr own = TextCache::OpenFont(font.file, font.index, key.pixelSize);
+  ASSERT_TRUE(own);
+  SurfacePtr made = TextCache::RenderSurface(own.get(), key);
+  ASSERT_TRUE(made);
+  const int w = made->w, h = made->h;
+  cache.AdoptFont(key.pixelSize, std::move(own));
+  cache.Adopt(key, std::move(made));
+  EXPECT_TRUE(cache.Has(key));
+  TextTexture t = cache.Get(key);
+  ASSERT_NE(t.texture, nullptr);
+  EXPECT_EQ(std::pair(t.w, t.h), std::pair(w, h));
+  EXPECT_EQ(cache.renderCount(), 1) << "rendered again";
+  // The adopted font serves the next text of that size.
+  EXPECT_NE(cache.Get({.text = "设置", .pixelSize = 23, .rgba = 0xFFFFFFFF}).texture, nullptr);
 }
 
 TEST_F(TextCacheTest, CachesUntilSomethingThatChangesThePixelsChanges) {
