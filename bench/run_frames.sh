@@ -3,6 +3,7 @@
 #
 #   bench/run_frames.sh [--exe PATH] [--sizes "540x960 1080x1920"] [--seconds S]
 #                       [--seed N] [--keep DIR] [-- extra game options]
+#   bench/run_frames.sh --summarise TRACE   (sums up a trace already written)
 #
 # For each window size, under an X server of its own (xvfb-run -a), starts
 # the game with a fresh data folder and --frame-stats, and drives it by an
@@ -26,6 +27,7 @@ sizes="540x960 1080x1920"
 seconds=""
 seed=2
 keep=""
+summarise=""
 extra=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -34,6 +36,7 @@ while [[ $# -gt 0 ]]; do
     --seconds) seconds="$2"; shift 2 ;;
     --seed) seed="$2"; shift 2 ;;
     --keep) keep="$2"; shift 2 ;;
+    --summarise) summarise="$2"; shift 2 ;;
     --) shift; extra=("$@"); break ;;
     *) sed -n '2,20p' "$0" >&2; exit 2 ;;
   esac
@@ -74,7 +77,8 @@ SCRIPT
 # Sums up one trace: $1 trace, $2 first frame to count ("run" = after the
 # run scene's first frame, "all"), $3 label.
 summary() {
-  awk -v from="$2" -v label="$3" -v limit="${limit_ms}" '
+  local picked="$work/picked"
+  awk -v from="$2" -v limit="${limit_ms}" -v picked="$picked" '
     /^#/ { next }
     { scene = $2 }
     from == "run" && !started { if (scene == "GameScene") { started = 1; skip = 1 } }
@@ -82,21 +86,23 @@ summary() {
     skip { skip = 0; next }  # the run scene'"'"'s first frame: the scene change, reported apart
     from == "run" && scene != "GameScene" { next }
     {
-      n++; v[n] = $7
+      n++; print $7 > picked
       if ($7 > limit) over++
       if ($4 > wu) wu = $4; if ($5 > wd) wd = $5; if ($6 > wp) wp = $6
       if ($10 > 0 || $11 > 0) raster++
       if ($9 == 1) held++
       if ($7 > worst) { worst = $7; worstAt = $1 }
     }
-    END {
-      if (n == 0) { print label ": no frames"; exit }
-      # sort the intervals
-      for (i = 2; i <= n; i++) { x = v[i]; j = i - 1; while (j > 0 && v[j] > x) { v[j + 1] = v[j]; j-- } v[j + 1] = x }
-      p99 = v[int(n * 0.99) < 1 ? 1 : int(n * 0.99)]
-      printf "%-20s frames %6d  median %6.2f  p99 %6.2f  worst %7.2f (frame %d)  over %.0f ms: %d  held %d  worst update %.2f draw %.2f present %.2f  frames making pictures %d\n",
-        label, n, v[int((n + 1) / 2)], p99, worst, worstAt, limit, over + 0, held + 0, wu, wd, wp, raster + 0
-    }' "$1"
+    END { printf "%d %.2f %d %d %d %.2f %.2f %.2f %d\n", n, worst, worstAt, over, held, wu, wd, wp, raster }' "$1" >"$work/stats"
+  read -r n worst worstAt over held wu wd wp raster <"$work/stats"
+  if [[ "$n" -eq 0 ]]; then echo "$3: no frames"; return; fi
+  sort -g "$picked" >"$picked.sorted"
+  local median p99
+  median=$(sed -n "$(( (n + 1) / 2 ))p" "$picked.sorted")
+  p99=$(sed -n "$(( n * 99 / 100 > 0 ? n * 99 / 100 : 1 ))p" "$picked.sorted")
+  printf "%-20s frames %6d  median %6.2f  p99 %6.2f  worst %7.2f (frame %d)  over %.0f ms: %d  held %d  worst update %.2f draw %.2f present %.2f  frames making pictures %d\n" \
+    "$3" "$n" "$median" "$p99" "$worst" "$worstAt" "$limit_ms" "$over" "$held" "$wu" "$wd" "$wp" "$raster"
+  rm -f "$picked" "$picked.sorted"
 }
 
 # The longest interval within 10 frames after each scene change.
@@ -106,6 +112,14 @@ scene_changes() {
         prev = $2 }
        END { for (k in best) printf "  scene change %-28s worst interval %.2f ms\n", k, best[k] }' "$1"
 }
+
+if [[ -n "$summarise" ]]; then
+  limit_ms=25.00
+  summary "$summarise" all "session"
+  summary "$summarise" run "run"
+  scene_changes "$summarise"
+  exit 0
+fi
 
 fps=60
 for ((i = 0; i < ${#extra[@]}; ++i)); do [[ "${extra[$i]}" == --fps ]] && fps="${extra[$((i + 1))]}"; done
