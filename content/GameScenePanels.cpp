@@ -108,10 +108,10 @@ void RegisterEndPanel(World& world) {
            });
     Label(w, panel, "FanBeiTip", "用一个广告点，把本次的星星再领一份", {0.5f, 1}, {0, -1160}, {820, 50},
           {kCaptionSize, kMuted, engine::TextAlign::Center, false, false, false});
-    Button(w, panel, "BtnAgain", {0.5f, 1}, {-200, -1300}, {370, 120},
-           {"再飞一次", ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ref] {
-             if (auto* e = ref.get()) e->BtnAgain();
-           });
+    FocusFirst(Button(w, panel, "BtnAgain", {0.5f, 1}, {-200, -1300}, {370, 120},
+                      {"再飞一次", ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ref] {
+                        if (auto* e = ref.get()) e->BtnAgain();
+                      }));
     Button(w, panel, "BtnBack", {0.5f, 1}, {200, -1300}, {370, 120},
            {"返回首页", ButtonStyle::Secondary, "Images/UI/Icon/back", "Escape"}, [ref] {
              if (auto* e = ref.get()) e->BtnBack();
@@ -132,10 +132,10 @@ void RegisterPausePanel(World& world) {
     Label(w, panel, "Line", "喘口气，准备好了就继续出发", {0.5f, 1}, {0, -210}, {size.x - 80, 70},
           {kBodySize, kMuted, engine::TextAlign::Center, false, false, false});
     auto ref = pause.ref<game::PausePanelManager>();
-    Button(w, panel, "BtnGoOn", {0.5f, 1}, {0, -370}, {560, 120},
-           {"继续飞行", ButtonStyle::Primary, "Images/UI/Icon/play", "Escape"}, [ref] {
-             if (auto* p = ref.get()) p->BtnGoOn();
-           });
+    FocusFirst(Button(w, panel, "BtnGoOn", {0.5f, 1}, {0, -370}, {560, 120},
+                      {"继续飞行", ButtonStyle::Primary, "Images/UI/Icon/play", "Escape"}, [ref] {
+                        if (auto* p = ref.get()) p->BtnGoOn();
+                      }));
     Button(w, panel, "BtnAgain", {0.5f, 1}, {0, -530}, {560, 120},
            {"重新起飞", ButtonStyle::Secondary, "Images/UI/Icon/plane", ""}, [ref] {
              if (auto* p = ref.get()) p->BtnAgain();
