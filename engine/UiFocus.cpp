@@ -128,7 +128,7 @@ void UiSystem::SetFocus(GameObject& button) {
   FocusScope& scope = CurrentScope();
   if (!InReach(button, scope.modal.get())) return;
   Focus(scope, &button, false);
-  ScrollIntoView(button);
+  scrollPending_ = true;  // once the lists are laid out (a row made this frame has no place yet)
 }
 
 void UiSystem::UpdateFocus() {
@@ -150,6 +150,8 @@ void UiSystem::UpdateFocus() {
   FocusScope& scope = scopes_.back();
   GameObject* f = scope.focus.get();
   bool valid = f && Focusable(*f) && InReach(*f, modal);
+  if (valid && scrollPending_) ScrollIntoView(*f);
+  scrollPending_ = false;
   if (valid && !scope.isDefault) {
     scope.lastRect = f->rect()->canvasRect();
     return;
@@ -210,25 +212,31 @@ bool UiSystem::MoveFocus(const std::string& key) {
       }
     }
     Rect from = f->rect()->canvasRect();
-    auto nearest = [&](const Rect& origin) {
+    // Moving by sight: rows scrolled out of their list are reached by walking the list.
+    auto seen = [&](GameObject* o) {
+      auto clip = ClipFor(*o);
+      return !clip || clip->Contains(o->rect()->canvasRect().center());
+    };
+    auto nearest = [&](const Rect& origin, bool withSelf) {
       GameObject* best = nullptr;
       float bestCost = std::numeric_limits<float>::max();
       for (GameObject* o : c) {
-        if (o == f) continue;
+        if ((o == f && !withSelf) || !seen(o)) continue;
         float cost = Cost(origin, o->rect()->canvasRect(), dir);
         if (cost >= 0 && cost < bestCost) bestCost = cost, best = o;
       }
       return best;
     };
-    if (!next) next = nearest(from);
+    if (!next) next = nearest(from, false);
     if (!next) {
-      // Nothing further that way: wrap round to the far side, in line.
+      // Nothing further that way: wrap round to the far side, in line (which
+      // may be where it is already).
       Rect wrapped = from;
       if (dir.x > 0) wrapped.x = -kCanvasWidth;
       if (dir.x < 0) wrapped.x = 2 * kCanvasWidth;
       if (dir.y > 0) wrapped.y = -kCanvasHeight;
       if (dir.y < 0) wrapped.y = 2 * kCanvasHeight;
-      next = nearest(wrapped);
+      next = nearest(wrapped, true);
     }
   }
   if (next) {

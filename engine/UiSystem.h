@@ -108,6 +108,7 @@ class UiSystem {
   std::vector<FocusScope> scopes_;  // [0]: the world; then open modals, innermost last
   uint64_t focusScene_ = 0;         // the scene the world's focus belongs to
   bool ringShown_ = false;
+  bool scrollPending_ = false;  // SetFocus waits for the layout to scroll
 };
 
 }  // namespace engine

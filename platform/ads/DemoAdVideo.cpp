@@ -90,6 +90,7 @@ DemoAdVideo& DemoAdVideo::Open(engine::World& w, std::shared_ptr<detail::SimRewa
   GameObject& root = w.CreateUiObject("AdVideo", nullptr, {engine::kCanvasWidth, engine::kCanvasHeight});
   root.SetLocalPosition({engine::kCanvasWidth / 2, engine::kCanvasHeight / 2, 0});
   Fill(root, kNight, 0, true);  // blocks the scene beneath
+  root.AddComponent<engine::Modal>();  // and owns the keys and the focus while it shows
   auto& v = root.AddComponent<DemoAdVideo>();
   v.ad_ = std::move(ad);
   auto self = v.ref<DemoAdVideo>();
@@ -127,6 +128,7 @@ DemoAdVideo& DemoAdVideo::Open(engine::World& w, std::shared_ptr<detail::SimRewa
                                if (auto* p = self.get()) p->BtnSkip();
                              });
   skip.SetActive(false);
+  skip.GetComponent<engine::Button>()->defaultFocus = true;  // the focus goes to it once it shows
   v.skip_ = skip.ref();
 
   GameObject& bar = Control(w, root, "BtnAdBar", {0.5f, 0}, {0, 160}, {940, 120}, kTheme, kThemeDeep,
@@ -145,7 +147,7 @@ DemoAdVideo& DemoAdVideo::Open(engine::World& w, std::shared_ptr<detail::SimRewa
   v.endText_ = Label(endText, "", 60, kText, true).ref<engine::Text>();
   Control(w, card, "BtnClose", {0.5f, 0}, {0, 110}, {420, 120}, engine::kWhite, kThemeLight, "关闭", kText, [self] {
     if (auto* p = self.get()) p->BtnClose();
-  });
+  }).GetComponent<engine::Button>()->defaultFocus = true;
   card.SetActive(false);
   v.endCard_ = card.ref();
 
