@@ -40,7 +40,8 @@ Vec2 DirectionOf(const std::string& key) {
 
 // How far `to` lies from `from` going in `dir`: the distance along it plus
 // the gap across it (twice as costly), so a button straight ahead beats a
-// nearer one off to the side. Below 0 when `to` is not ahead at all.
+// nearer one off to the side. Below 0 when `to` is not ahead at all, or lies
+// further to the side than ahead.
 float Cost(const Rect& from, const Rect& to, Vec2 dir) {
   Vec2 a = from.center(), b = to.center();
   float along = (b.x - a.x) * dir.x + (b.y - a.y) * dir.y;
@@ -54,6 +55,7 @@ float Cost(const Rect& from, const Rect& to, Vec2 dir) {
     gap = std::max({0.0f, to.x - (from.x + from.w), from.x - (to.x + to.w)});
     centreOffset = std::abs(b.x - a.x);
   }
+  if (gap > along) return -1;  // far off to the side: not that way
   return along + 2 * gap + 0.1f * centreOffset;
 }
 
@@ -110,6 +112,7 @@ GameObject* UiSystem::focused() const {
   GameObject* f = scopes_.back().focus.get();
   const GameObject* modal = scopes_.back().modal.get();
   if (!f || !Focusable(*f) || !InReach(*f, modal) || modal != TopModal()) return nullptr;
+  if (Steering(modal)) return nullptr;  // the arrows steer: no control has the keys
   return f;
 }
 
