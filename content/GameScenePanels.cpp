@@ -10,9 +10,11 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Ui.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/Scene/MainGame/EndPanelManager.h"
 #include "game/Scene/MainGame/PausePanelManager.h"
+#include "game/Scene/MainGame/RunHintManager.h"
 #include "game/Scene/MainGame/UIShanDianManager.h"
 #include "game/Scene/MainGame/UIStarManager.h"
 
@@ -150,9 +152,48 @@ void RegisterPausePanel(World& world) {
   });
 }
 
+// The first-run card: how to steer, what lightning does, where the goal is.
+void RegisterRunHint(World& world) {
+  world.RegisterTemplate("Prefabs/UI/GameScene/RunHintPanel", [](World& w, GameObject* parent) -> GameObject& {
+    GameObject& root = Window(w, parent, "RunHintPanel");
+    auto& hint = root.AddComponent<game::RunHintManager>();
+    const Vec2 size{880, 980};
+    GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, 0}, size);
+    Box(w, panel, "TitleBar", {0.5f, 1}, {0, -70}, {size.x - 8, 132}, kTheme, kPanelRadius);
+    Label(w, panel, "Title", engine::Tr("飞行小贴士"), {0.5f, 1}, {0, -70}, {size.x - 80, 110},
+          {kHeadingSize, kWhite, engine::TextAlign::Center, true, false, false});
+    struct Tip {
+      const char* name;
+      const char* icon;
+      const char* text;
+    };
+    const Tip tips[] = {
+        {"TipSteer", "Images/UI/Icon/plane", "拖动摇杆、方向键或手柄左摇杆，操控飞机"},
+        {"TipEnergy", "Images/UI/Icon/energy", "吃到闪电补充能量，能量耗尽飞行就结束"},
+        {"TipGoal", "Images/UI/Icon/trophy", "飞到10000里程，就是胜利"},
+    };
+    float y = -240;
+    for (const Tip& t : tips) {
+      GameObject& row = Box(w, panel, t.name, {0.5f, 1}, {0, y}, {size.x - 80, 170}, kPaperShade, kRowRadius);
+      row.GetComponent<engine::Image>()->raycastTarget = false;
+      Icon(w, row, "Icon", t.icon, {0, 0.5f}, {70, 0}, {96, 96});
+      Label(w, row, "Text", engine::Tr(t.text), {0, 0.5f}, {140 + 300, 0}, {600, 150},
+            {kBodySize, kTextDark, engine::TextAlign::Left, false, false, true});
+      y -= 190;
+    }
+    auto ref = hint.ref<game::RunHintManager>();
+    FocusFirst(Button(w, panel, "BtnOk", {0.5f, 0}, {0, 110}, {480, 120},
+                      {engine::Tr("知道了"), ButtonStyle::Primary, "Images/UI/Icon/play", "Escape"}, [ref] {
+                        if (auto* h = ref.get()) h->BtnOk();
+                      }));
+    return root;
+  });
+}
+
 }  // namespace
 
 void RegisterUiTemplates(World& world) {
+  RegisterRunHint(world);
   RegisterFlyingIcon<game::UIStarManager>(world, "UIStar", "Images/UI/Icon/star");
   RegisterFlyingIcon<game::UIShanDianManager>(world, "UIShanDian", "Images/UI/Icon/energy");
   RegisterEndPanel(world);

@@ -15,7 +15,9 @@
 #include "game/Comm/DataManager.h"
 #include "game/Comm/GlobalManager.h"
 #include "game/Config/GameConfig.h"
+#include "game/Comm/Preferences.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
+#include "game/Scene/MainGame/RunHintManager.h"
 #include "support/Harness.h"
 
 namespace focus_test {
@@ -230,6 +232,47 @@ TEST_F(FocusRun, TheWindowGoingAwayPausesTheRunThroughItsPauseControlOnce) {
   int panels = 0;
   h.world().ForEachObject([&](engine::GameObject& o) { panels += o.name == "PausePanel"; });
   EXPECT_EQ(panels, 1) << "one pause panel, however often the window goes";
+}
+
+}  // namespace
+}  // namespace focus_test
+
+namespace focus_test {
+namespace {
+
+class RunHint : public FocusScreens {
+ protected:
+  void SetUp() override {
+    AddPlane(1);
+    game::GlobalManager::instance().plane = game::CommController::GetPlaneList().front();
+    game::RunHintManager::enabled = true;
+  }
+  void TearDown() override { game::RunHintManager::enabled = false; }
+  game::GameSceneManager& run() { return *game::GameSceneManager::instance(); }
+};
+
+TEST_F(RunHint, TheFirstRunWaitsPausedUnderTheCardUntilItIsDismissedAndThenNeverShowsIt) {
+  Open("GameScene");
+  ASSERT_TRUE(h.Active("RunHintPanel"));
+  EXPECT_TRUE(run().isPause);
+  EXPECT_TRUE(FocusIs("RunHintPanel/BtnOk"));
+  h.Wait(1);
+  EXPECT_EQ(run().planelicheng, 0) << "the run waits for the player";
+  h.Key("Return");
+  EXPECT_FALSE(h.Active("RunHintPanel"));
+  EXPECT_FALSE(run().isPause);
+  EXPECT_TRUE(game::Preferences::GetBool(game::RunHintManager::kSeenKey, false));
+  EXPECT_NE(game::Preferences::FilePath().find("-config"), std::string::npos) << "kept apart from the save files";
+  Open("GameScene");
+  EXPECT_FALSE(h.Active("RunHintPanel")) << "seen once is enough";
+  EXPECT_FALSE(run().isPause);
+}
+
+TEST_F(RunHint, ScriptsAndHeadlessRunsNeverShowIt) {
+  game::RunHintManager::enabled = false;
+  Open("GameScene");
+  EXPECT_FALSE(h.Active("RunHintPanel"));
+  EXPECT_FALSE(run().isPause);
 }
 
 }  // namespace
