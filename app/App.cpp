@@ -186,7 +186,8 @@ int Run(const Options& o, const std::string& exeDir) {
   world.LoadSceneNow(o.scene);
   // The world clears itself as current when it goes, after its objects' OnDestroy.
   int status = engine::Run(world, *platform, script ? &*script : nullptr);
-  if (script && !script->finished()) {
+  // A last command that quit the game through its own question ends the script as well.
+  if (script && !script->finished() && !(world.quitRequested() && script->atEnd())) {
     // Its later expectations were never checked, so the run cannot count as passed.
     std::fprintf(stderr, "%s:%d: the run was stopped before the script ended\n", o.script.c_str(),
                  script->currentLine());

@@ -83,6 +83,8 @@ class ScriptRunner : public FrameDriver {
   // True once the script has ended: at its end, at quit or at a failure. A
   // run that stops before (window closed, SIGTERM) leaves it false.
   bool finished() const { return finished_; }
+  // True once every command has been run (the last may have quit the game).
+  bool atEnd() const { return next_ >= commands_.size(); }
 
  private:
   struct Command {

@@ -148,7 +148,12 @@ void UiSystem::UpdateFocus() {
     if (open) break;
     scopes_.pop_back();
   }
-  if (modal && scopes_.back().modal.get() != modal) scopes_.push_back({modal->ref(), {}, true, {}, false});
+  if (modal && scopes_.back().modal.get() != modal) {
+    // The control beneath keeps the focus for when the window closes, even
+    // where the screen's default would move on meanwhile.
+    scopes_.back().isDefault = false;
+    scopes_.push_back({modal->ref(), {}, true, {}, false});
+  }
 
   FocusScope& scope = scopes_.back();
   GameObject* f = scope.focus.get();
