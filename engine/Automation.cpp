@@ -169,6 +169,9 @@ Json DumpAudio(World& world) {
 
 // ---- commands ----
 
+// Frames that pad and pad-stick let pass.
+constexpr int kPadFrames = 4;
+
 // Commands and how many blank-separated arguments each takes (-1: expect-text).
 const std::vector<std::pair<std::string, int>>& CommandTable() {
   static const std::vector<std::pair<std::string, int>> table = {
@@ -422,6 +425,9 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c, World& world, Platfor
   }
   if (name == "pad") {
     if (!platform.PressPad(world, c.args[0])) return Fail(c, "the gamepad cannot press " + c.args[0], status);
+    // A synthetic pad's press reaches the game a frame or two later, through
+    // the window's own events: enough frames pass for it to be handled.
+    framesLeft_ = kPadFrames - 1;
     return Step::PassFrame;
   }
   if (name == "pad-stick") {
@@ -430,6 +436,7 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c, World& world, Platfor
     ParseDouble(c.args[1], v);
     if (!platform.HoldPadStick(world, static_cast<float>(h), static_cast<float>(v)))
       return Fail(c, "the gamepad's stick cannot move", status);
+    framesLeft_ = kPadFrames - 1;
     return Step::PassFrame;
   }
   if (name == "expect-focus") {

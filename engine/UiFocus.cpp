@@ -40,9 +40,10 @@ Vec2 DirectionOf(const std::string& key) {
 
 // How far `to` lies from `from` going in `dir`: the distance along it plus
 // the gap across it (twice as costly), so a button straight ahead beats a
-// nearer one off to the side. Below 0 when `to` is not ahead at all, or lies
+// nearer one off to the side. With beamOnly, only buttons that overlap
+// `from` across the direction count (those straight ahead). Below 0 when `to` is not ahead at all, or lies
 // further to the side than ahead.
-float Cost(const Rect& from, const Rect& to, Vec2 dir) {
+float Cost(const Rect& from, const Rect& to, Vec2 dir, bool beamOnly) {
   Vec2 a = from.center(), b = to.center();
   float along = (b.x - a.x) * dir.x + (b.y - a.y) * dir.y;
   if (along <= 1) return -1;
@@ -56,6 +57,7 @@ float Cost(const Rect& from, const Rect& to, Vec2 dir) {
     centreOffset = std::abs(b.x - a.x);
   }
   if (gap > along) return -1;  // far off to the side: not that way
+  if (beamOnly && gap > 0) return -1;
   return along + 2 * gap + 0.1f * centreOffset;
 }
 
@@ -225,15 +227,19 @@ bool UiSystem::MoveFocus(const std::string& key) {
       auto clip = ClipFor(*o);
       return !clip || clip->Contains(o->rect()->canvasRect().center());
     };
+    // Straight ahead first; then anything that way.
     auto nearest = [&](const Rect& origin, bool withSelf) {
-      GameObject* best = nullptr;
-      float bestCost = std::numeric_limits<float>::max();
-      for (GameObject* o : c) {
-        if ((o == f && !withSelf) || !seen(o)) continue;
-        float cost = Cost(origin, o->rect()->canvasRect(), dir);
-        if (cost >= 0 && cost < bestCost) bestCost = cost, best = o;
+      for (bool beamOnly : {true, false}) {
+        GameObject* best = nullptr;
+        float bestCost = std::numeric_limits<float>::max();
+        for (GameObject* o : c) {
+          if ((o == f && !withSelf) || !seen(o)) continue;
+          float cost = Cost(origin, o->rect()->canvasRect(), dir, beamOnly);
+          if (cost >= 0 && cost < bestCost) bestCost = cost, best = o;
+        }
+        if (best) return best;
       }
-      return best;
+      return static_cast<GameObject*>(nullptr);
     };
     if (!next) next = nearest(from, false);
     if (!next) {
