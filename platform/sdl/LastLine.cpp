@@ -21,12 +21,6 @@ bool IsPunctuationOrSpace(char32_t c) {
          (c >= 0xFF5B && c <= 0xFF65);  // full-width ，！？：（）
 }
 
-std::string Join(const LinePieces& line) {
-  std::string s;
-  for (const auto& p : line) s += p;
-  return s;
-}
-
 }  // namespace
 
 int CountCharacters(const std::string& piece) {
