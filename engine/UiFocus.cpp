@@ -64,8 +64,7 @@ float Cost(const Rect& from, const Rect& to, Vec2 dir, bool beamOnly) {
 }  // namespace
 
 GameObject* UiSystem::TopModal() const {
-  std::vector<GameObject*> objs;
-  Collect(objs);  // brings modals_ up to date
+  Collected();  // brings modals_ up to date
   return modals_.empty() ? nullptr : modals_.back();
 }
 
@@ -82,26 +81,27 @@ bool UiSystem::Focusable(const GameObject& o) const {
 }
 
 std::vector<GameObject*> UiSystem::Candidates(const GameObject* modal) const {
-  std::vector<GameObject*> objs, out;
-  Collect(objs);
-  for (GameObject* o : objs)
+  std::vector<GameObject*> out;
+  for (GameObject* o : Collected())
     if (Focusable(*o) && InReach(*o, modal)) out.push_back(o);
   return out;
 }
 
+// These two run every frame: they walk the cached list and allocate nothing.
 bool UiSystem::Steering(const GameObject* modal) const {
-  std::vector<GameObject*> objs;
-  Collect(objs);
-  for (GameObject* o : objs)
+  for (GameObject* o : Collected())
     if (auto* j = o->ui().joystick; j && j->enabled && InReach(*o, modal)) return true;
   return false;
 }
 
 GameObject* UiSystem::DefaultFocus(const GameObject* modal) const {
-  std::vector<GameObject*> c = Candidates(modal);
-  for (GameObject* o : c)
+  GameObject* first = nullptr;
+  for (GameObject* o : Collected()) {
+    if (!o->ui().button || !Focusable(*o) || !InReach(*o, modal)) continue;
     if (o->ui().button->defaultFocus) return o;
-  return c.empty() ? nullptr : c.front();
+    if (!first) first = o;
+  }
+  return first;
 }
 
 UiSystem::FocusScope& UiSystem::CurrentScope() {

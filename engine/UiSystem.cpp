@@ -29,6 +29,11 @@ void CollectUi(GameObject* o, std::vector<GameObject*>& out) {
 }  // namespace
 
 void UiSystem::Collect(std::vector<GameObject*>& out) const {
+  const std::vector<GameObject*>& all = Collected();
+  out.insert(out.end(), all.begin(), all.end());
+}
+
+const std::vector<GameObject*>& UiSystem::Collected() const {
   if (collectedVersion_ != world_.hierarchyVersion()) {
     collected_.clear();
     for (GameObject* r : world_.rootObjects()) CollectUi(r, collected_);
@@ -37,7 +42,7 @@ void UiSystem::Collect(std::vector<GameObject*>& out) const {
       if (auto* m = o->GetComponent<Modal>(); m && m->enabled) modals_.push_back(o);
     collectedVersion_ = world_.hierarchyVersion();
   }
-  out.insert(out.end(), collected_.begin(), collected_.end());
+  return collected_;
 }
 
 void UiSystem::Layout() {
@@ -67,8 +72,7 @@ std::optional<Rect> UiSystem::ClipFor(const GameObject& obj) const {
 }
 
 GameObject* UiSystem::HitTest(Vec2 pt) const {
-  std::vector<GameObject*> objs;
-  Collect(objs);
+  const std::vector<GameObject*>& objs = Collected();
   const GameObject* modal = TopModal();
   for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
     GameObject* o = *it;

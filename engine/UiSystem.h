@@ -91,6 +91,8 @@ class UiSystem {
 
   // UI objects in draw order (active only).
   void Collect(std::vector<GameObject*>& out) const;
+  // The same list without a copy: valid until the hierarchy next changes.
+  const std::vector<GameObject*>& Collected() const;
   World& world_;
   // The list each layout and draw pass collects into, kept between passes so
   // that a frame allocates none (a pass inside another gets a fresh one).
