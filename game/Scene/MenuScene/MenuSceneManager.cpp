@@ -6,6 +6,7 @@
 #include "game/Comm/CommManager.h"
 #include "game/CommWidget/ConfirmDialogManager.h"
 #include "game/Comm/DataManager.h"
+#include "game/CommWidget/Dialogs.h"
 #include "game/Comm/GlobalManager.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void MenuSceneManager::Start() {
   // Order matters: the switches first, then the music stops whatever they say.
   GlobalManager::instance().settingData = DataManager::GetSettingData();
   CommController::PauseBgmMusic();
+  dialogs::TellRecoveredFiles(gameObject());
 }
 
 void MenuSceneManager::BtnStart() {
