@@ -83,10 +83,13 @@ DemoAdVideo& DemoAdVideo::Open(engine::World& w, std::shared_ptr<detail::SimRewa
   Bind(root, "BtnSkip", self, &DemoAdVideo::BtnSkip);
   Bind(root, "BtnAdBar", self, &DemoAdVideo::BtnAdBar);
   Bind(root, "BtnClose", self, &DemoAdVideo::BtnClose);
-  // The focus goes to skip once it shows, and to close at the end.
-  for (const char* name : {"BtnSkip", "BtnClose"})
-    if (GameObject* b = Part(root, name))
-      if (auto* button = b->GetComponent<engine::Button>()) button->defaultFocus = true;
+  // The focus rests on the harmless bar while the video plays and goes to
+  // close at its end. Skipping gives up the reward: Escape (B) does it, a
+  // stray Return never does, so skip takes no focus.
+  if (GameObject* b = Part(root, "BtnClose"))
+    if (auto* button = b->GetComponent<engine::Button>()) button->defaultFocus = true;
+  if (GameObject* b = Part(root, "BtnSkip"))
+    if (auto* button = b->GetComponent<engine::Button>()) button->focusable = false;
 
   // Escape belongs to the video while it shows (skip, or close at the end),
   // not to the scene's back button beneath. Off the canvas: no pointer reaches it.
