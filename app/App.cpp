@@ -15,7 +15,7 @@
 #include "engine/World.h"
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/DataManager.h"
-#include "game/Scene/MainGame/AutoPilot.h"
+#include "game/AutoPilot/AutoPilot.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -146,7 +146,7 @@ int Run(const Options& o, const std::string& exeDir) {
       std::fprintf(stderr, "%s\n", script->syntaxError().c_str());
       return 1;
     }
-    script->autopilot = game::FlyAutopilot;
+    script->autopilot = game::AutoPilot::MakeHook();
   }
 
   engine::World world(*assets);

@@ -22,7 +22,7 @@
 #include "game/Comm/DataManager.h"
 #include "game/Comm/GlobalManager.h"
 #include "game/Config/GameConfig.h"
-#include "game/Scene/MainGame/AutoPilot.h"
+#include "game/AutoPilot/AutoPilot.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
 
 int main(int argc, char** argv) {
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   plane->colorstring = game::GameConfig::white;
   game::GlobalManager::instance().plane = plane;
   world.LoadSceneNow("GameScene");
-  world.beforeFrame = game::FlyAutopilot;
+  world.beforeFrame = game::AutoPilot::MakeHook();
 
   const int maxFrames = 200000;  // far beyond a whole run of the slowest model
   int frame = 0;
