@@ -22,15 +22,9 @@
 #include "game/AutoPilot/Perception.h"
 #include "game/AutoPilot/Scoring.h"
 
-namespace engine {
-class GameObject;
-class World;
-}  // namespace engine
-
 namespace game {
 
-class GameSceneManager;
-
+// (engine::World, engine::GameObject and GameSceneManager are declared by Perception.h.)
 class AutoPilot {
  public:
   // Sets the scripted stick for the frame that follows; called before each frame.

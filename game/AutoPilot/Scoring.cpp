@@ -144,15 +144,11 @@ float Scorer::AfterBound(size_t i, engine::Vec2 q, float& shortfall) const {
   return most;
 }
 
-// The score of one manoeuvre; kOutscored as soon as it is certain to end
-// below `needed`. Every term but a lightning's lowers the score, so the score
-// so far, less what is already certain to be taken off, plus the most the
-// lightning still in reach can add, bounds it from above.
-float Scorer::Score(size_t index, float needed) {
+// The objects whose box the manoeuvre's own box meets, and what each
+// lightning can add after the horizon from where the manoeuvre ends; with
+// none in reach a needed one is certain to be missed.
+void Scorer::Bound(size_t index) {
   const Sight& s = *sight_;
-  const Manoeuvre& m = Manoeuvres()[index];
-  const float certain = certain_[index];
-  if (boltsMost_ - certain < needed) return kOutscored;
   const size_t ne = s.enemies.size(), nb = s.bolts.size();
   const Box mine = paths_->BoxOf(index);
   nearEnemies_.clear(), nearBolts_.clear();
@@ -160,95 +156,119 @@ float Scorer::Score(size_t index, float needed) {
     if (boxes_[i].Meets(mine)) nearEnemies_.push_back(static_cast<uint16_t>(i));
   for (size_t i = 0; i < nb; ++i)
     if (boxes_[ne + i].Meets(mine)) nearBolts_.push_back(static_cast<uint16_t>(i));
-  // What each lightning can add after the horizon from where this manoeuvre
-  // ends; with none in reach a needed one is certain to be missed.
-  std::array<float, kMostBolts> after{};
   float missedBy = 1e9f;
   const engine::Vec2 end = paths_->At(kSteps, index);
   for (size_t i = 0; i < nb; ++i) {
     float shortfall;
-    after[i] = AfterBound(i, end, shortfall);
+    after_[i] = AfterBound(i, end, shortfall);
     missedBy = std::min(missedBy, std::max(0.0f, shortfall));
   }
-  float surely = certain;
+  surely_ = certain_[index];
   if (s.supplyPending && nearBolts_.empty() && missedBy > 0)
-    surely += kMissedSupply * (0.2f + std::min(missedBy, 20.0f) * 0.1f);
+    surely_ += kMissedSupply * (0.2f + std::min(missedBy, 20.0f) * 0.1f);
+}
 
-  engine::Vec2 q = s.plane;
-  float e = s.energy, sc = 0, closest = 1e9f;
-  uint32_t gotBolt = 0;
-  bool dead = false;
-  // A lightning adds either what taking it within the horizon brings, or what it brings after.
-  auto outscored = [&](float t0) {
-    float bonus = 0;
-    for (size_t i = 0; i < nb; ++i)
-      if (!(gotBolt >> i & 1)) bonus += after[i];
-    for (size_t i : nearBolts_)
-      if (!(gotBolt >> i & 1) && t0 < s.bolts[i].life) bonus += std::max(0.0f, Taken(kBolt, t0) - after[i]);
-    float nearMiss = closest < kNearMiss ? (kNearMiss - closest) * 15 : 0.0f;
-    return sc + bonus - surely - nearMiss < needed;
-  };
-  if (outscored(0)) return kOutscored;
+// Every term but a lightning's lowers the score, so the score so far, less
+// what is already certain to be taken off, plus the most the lightning still
+// in reach can add, bounds it from above. A lightning adds either what taking
+// it within the horizon brings, or what it brings after.
+bool Scorer::Outscored(float t0, const Flight& f, float needed) const {
+  const Sight& s = *sight_;
+  float bonus = 0;
+  for (size_t i = 0; i < s.bolts.size(); ++i)
+    if (!(f.gotBolt >> i & 1)) bonus += after_[i];
+  for (size_t i : nearBolts_)
+    if (!(f.gotBolt >> i & 1) && t0 < s.bolts[i].life) bonus += std::max(0.0f, Taken(kBolt, t0) - after_[i]);
+  float nearMiss = f.closest < kNearMiss ? (kNearMiss - f.closest) * 15 : 0.0f;
+  return f.sc + bonus - surely_ - nearMiss < needed;
+}
+
+// Step k of the horizon, from q0 to f.q: the lightning taken and the enemies met.
+void Scorer::Meet(int k, float t0, engine::Vec2 q0, Flight& f) {
+  const Sight& s = *sight_;
+  const size_t ne = s.enemies.size();
+  for (size_t i : nearBolts_) {
+    if (f.gotBolt >> i & 1 || t0 >= s.bolts[i].life) continue;
+    if (Near(q0, f.q, Track(ne + i), k, kPickupReach)) {
+      f.gotBolt |= 1u << i;
+      float gain = std::min(kBolt, s.cap - f.e);
+      f.e = std::min(s.cap, f.e + kBolt);
+      f.sc += Taken(gain, t0);
+    }
+  }
+  for (size_t i : nearEnemies_) {
+    // an enemy passes through its hit area for several steps: count it once
+    if (hit_[i] || t0 >= s.enemies[i].life) continue;
+    float d2 = ClosestApproach2(q0, f.q, Track(i)[k - 1], Track(i)[k], kNearMiss * kNearMiss);
+    if (d2 >= kNearMiss * kNearMiss) continue;
+    float d = std::sqrt(d2);
+    if (d < kHitReach) {
+      f.e -= kHit;
+      // a hit that leaves little energy makes the next one, or a missed lightning, the end
+      f.sc -= kHit + 40 * (1.0f - t0 / (2 * kHorizon)) + 2000 / std::max(f.e, 1.0f);
+      hit_[i] = 1;
+    } else {
+      f.closest = std::min(f.closest, d);
+    }
+  }
+}
+
+// The horizon, step by step; false once the plane is out of energy (f.sc is
+// then the death's score) or the manoeuvre is outscored (f.sc is kOutscored).
+bool Scorer::Horizon(size_t index, float needed, Flight& f) {
+  const Sight& s = *sight_;
+  const Manoeuvre& m = Manoeuvres()[index];
   for (int k = 1; k <= kSteps; ++k) {
     const float t0 = (k - 1) * kStep;
     const bool steering = m.moves[k - 1] != 0;
-    engine::Vec2 q0 = q;
-    q = paths_->At(k, index);
-    e -= s.drain * kStep + (steering ? s.steerCost * kStep : 0);
-    for (size_t i : nearBolts_) {
-      if (gotBolt >> i & 1 || t0 >= s.bolts[i].life) continue;
-      if (Near(q0, q, Track(ne + i), k, kPickupReach)) {
-        gotBolt |= 1u << i;
-        float gain = std::min(kBolt, s.cap - e);
-        e = std::min(s.cap, e + kBolt);
-        sc += Taken(gain, t0);
-      }
+    engine::Vec2 q0 = f.q;
+    f.q = paths_->At(k, index);
+    f.e -= s.drain * kStep + (steering ? s.steerCost * kStep : 0);
+    Meet(k, t0, q0, f);
+    if (f.e <= 0) {
+      f.sc -= kDeath * (2 - t0 / kHorizon);
+      return false;
     }
-    for (size_t i : nearEnemies_) {
-      // an enemy passes through its hit area for several steps: count it once
-      if (hit_[i] || t0 >= s.enemies[i].life) continue;
-      float d2 = ClosestApproach2(q0, q, Track(i)[k - 1], Track(i)[k], kNearMiss * kNearMiss);
-      if (d2 >= kNearMiss * kNearMiss) continue;
-      float d = std::sqrt(d2);
-      if (d < kHitReach) {
-        e -= kHit;
-        // a hit that leaves little energy makes the next one, or a missed lightning, the end
-        sc -= kHit + 40 * (1.0f - t0 / (2 * kHorizon)) + 2000 / std::max(e, 1.0f);
-        hit_[i] = 1;
-      } else {
-        closest = std::min(closest, d);
-      }
-    }
-    if (e <= 0) {
-      dead = true;
-      sc -= kDeath * (2 - t0 / kHorizon);
-      break;
-    }
-    if (outscored(t0)) {
-      sc = kOutscored;
-      break;
+    if (Outscored(t0, f, needed)) {
+      f.sc = kOutscored;
+      return false;
     }
   }
-  for (size_t i : nearEnemies_) hit_[i] = 0;
-  if (dead || sc == kOutscored) return sc;
-  sc -= m.steering * s.steerCost;
-  if (closest < kNearMiss) sc -= (kNearMiss - closest) * 15;
+  return true;
+}
 
-  // After the horizon: can the lightning that is left still be reached, and how easily?
+// After the horizon: can the lightning that is left still be reached, and
+// how easily? Then where the plane ends up.
+float Scorer::Finish(size_t index, const Flight& f) const {
+  const Sight& s = *sight_;
+  float sc = f.sc;
+  sc -= Manoeuvres()[index].steering * s.steerCost;
+  if (f.closest < kNearMiss) sc -= (kNearMiss - f.closest) * 15;
   float supplyShortfall = 1e9f;
-  for (size_t i = 0; i < nb; ++i) {
-    if (gotBolt >> i & 1 || s.bolts[i].life <= kHorizon) continue;
-    AfterHorizon r = After(i, q, &e);
+  for (size_t i = 0; i < s.bolts.size(); ++i) {
+    if (f.gotBolt >> i & 1 || s.bolts[i].life <= kHorizon) continue;
+    AfterHorizon r = After(i, f.q, &f.e);
     if (r.reached) sc += r.value;
     if (s.supplyPending) sc += SupplyRoom(r.shortfall);
     supplyShortfall = std::min(supplyShortfall, std::max(0.0f, r.shortfall));
   }
-  if (s.supplyPending && gotBolt == 0 && supplyShortfall > 0)
+  if (s.supplyPending && f.gotBolt == 0 && supplyShortfall > 0)
     sc -= kMissedSupply * (0.2f + std::min(supplyShortfall, 20.0f) * 0.1f);
-  EndCost endCost = EndAt(q);
+  EndCost endCost = EndAt(f.q);
   sc -= endCost.place;
   sc -= endCost.edges;
   return sc;
+}
+
+// The score of one manoeuvre; kOutscored as soon as it is certain to end below `needed`.
+float Scorer::Score(size_t index, float needed) {
+  if (boltsMost_ - certain_[index] < needed) return kOutscored;
+  Bound(index);
+  Flight f{sight_->plane, sight_->energy, 0, 1e9f, 0};
+  if (Outscored(0, f, needed)) return kOutscored;
+  const bool through = Horizon(index, needed, f);
+  for (size_t i : nearEnemies_) hit_[i] = 0;
+  return through ? Finish(index, f) : f.sc;
 }
 
 size_t Scorer::Choose(size_t first, int move) {

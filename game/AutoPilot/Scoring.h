@@ -42,7 +42,19 @@ class Scorer {
     float place, edges;  // away from home; near the side bounds
   };
 
+  // A manoeuvre being scored, step by step over the horizon.
+  struct Flight {
+    engine::Vec2 q;        // where the plane is
+    float e, sc, closest;  // energy left, score so far, closest miss of an enemy
+    uint32_t gotBolt;      // the lightning taken, bit by bit
+  };
+
   float Score(size_t index, float needed);
+  void Bound(size_t index);
+  bool Outscored(float t0, const Flight& f, float needed) const;
+  void Meet(int k, float t0, engine::Vec2 q0, Flight& f);
+  bool Horizon(size_t index, float needed, Flight& f);
+  float Finish(size_t index, const Flight& f) const;
   // With `energy` (what is left at the horizon) the exact sums; without, what
   // the lightning can add whatever energy is left.
   AfterHorizon After(size_t i, engine::Vec2 q, const float* energy) const;
@@ -65,6 +77,8 @@ class Scorer {
   // Per scored manoeuvre: the objects whose box its own box meets, in list order.
   std::vector<uint16_t> nearEnemies_, nearBolts_;
   std::vector<uint8_t> hit_;  // per enemy: hit already in this manoeuvre
+  std::array<float, kMostBolts> after_{};  // per lightning: the most it can add after the horizon
+  float surely_ = 0;                       // what is certain to be taken off the manoeuvre's score
 };
 
 }  // namespace game::autopilot
