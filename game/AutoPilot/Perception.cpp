@@ -19,8 +19,10 @@ namespace {
 // The first component of exactly type T (none of the run's kinds has subkinds).
 template <class T>
 const T* Exactly(const engine::GameObject& o) {
-  for (const auto& c : o.components())
-    if (typeid(*c) == typeid(T)) return static_cast<const T*>(c.get());
+  for (const auto& c : o.components()) {
+    const engine::Component& component = *c;
+    if (typeid(component) == typeid(T)) return static_cast<const T*>(&component);
+  }
   return nullptr;
 }
 
