@@ -17,7 +17,9 @@ constexpr float kPickupReach = 1.05f - 0.06f;
 constexpr float kBolt = 30, kHit = 30;  // energy a lightning gives, an enemy takes
 constexpr float kDeath = 1e6f, kMissedSupply = 1e5f;
 constexpr float kOutscored = -1e30f;
-constexpr float kLaterStep = 0.2f;  // seconds between the moments looked at after the horizon
+constexpr float kLaterStep = 0.2f;
+// The steps of Score, the innermost work of the pilot: kept inside it.
+#define AUTOPILOT_INLINE inline __attribute__((always_inline))  // seconds between the moments looked at after the horizon
 
 // Squared closest distance between two points moving straight from a0 to a1
 // and from b0 to b1 over the same time; `far2` when they stay obviously
@@ -147,7 +149,7 @@ float Scorer::AfterBound(size_t i, engine::Vec2 q, float& shortfall) const {
 // The objects whose box the manoeuvre's own box meets, and what each
 // lightning can add after the horizon from where the manoeuvre ends; with
 // none in reach a needed one is certain to be missed.
-void Scorer::Bound(size_t index) {
+AUTOPILOT_INLINE void Scorer::Bound(size_t index) {
   const Sight& s = *sight_;
   const size_t ne = s.enemies.size(), nb = s.bolts.size();
   const Box mine = paths_->BoxOf(index);
@@ -172,7 +174,7 @@ void Scorer::Bound(size_t index) {
 // what is already certain to be taken off, plus the most the lightning still
 // in reach can add, bounds it from above. A lightning adds either what taking
 // it within the horizon brings, or what it brings after.
-bool Scorer::Outscored(float t0, const Flight& f, float needed) const {
+AUTOPILOT_INLINE bool Scorer::Outscored(float t0, const Flight& f, float needed) const {
   const Sight& s = *sight_;
   float bonus = 0;
   for (size_t i = 0; i < s.bolts.size(); ++i)
@@ -184,7 +186,7 @@ bool Scorer::Outscored(float t0, const Flight& f, float needed) const {
 }
 
 // Step k of the horizon, from q0 to f.q: the lightning taken and the enemies met.
-void Scorer::Meet(int k, float t0, engine::Vec2 q0, Flight& f) {
+AUTOPILOT_INLINE void Scorer::Meet(int k, float t0, engine::Vec2 q0, Flight& f) {
   const Sight& s = *sight_;
   const size_t ne = s.enemies.size();
   for (size_t i : nearBolts_) {
@@ -215,7 +217,7 @@ void Scorer::Meet(int k, float t0, engine::Vec2 q0, Flight& f) {
 
 // The horizon, step by step; false once the plane is out of energy (f.sc is
 // then the death's score) or the manoeuvre is outscored (f.sc is kOutscored).
-bool Scorer::Horizon(size_t index, float needed, Flight& f) {
+AUTOPILOT_INLINE bool Scorer::Horizon(size_t index, float needed, Flight& f) {
   const Sight& s = *sight_;
   const Manoeuvre& m = Manoeuvres()[index];
   for (int k = 1; k <= kSteps; ++k) {
