@@ -17,9 +17,9 @@ constexpr float kPickupReach = 1.05f - 0.06f;
 constexpr float kBolt = 30, kHit = 30;  // energy a lightning gives, an enemy takes
 constexpr float kDeath = 1e6f, kMissedSupply = 1e5f;
 constexpr float kOutscored = -1e30f;
-constexpr float kLaterStep = 0.2f;
+constexpr float kLaterStep = 0.2f;  // seconds between the moments looked at after the horizon
 // The steps of Score, the innermost work of the pilot: kept inside it.
-#define AUTOPILOT_INLINE inline __attribute__((always_inline))  // seconds between the moments looked at after the horizon
+#define AUTOPILOT_INLINE inline __attribute__((always_inline))
 
 // Squared closest distance between two points moving straight from a0 to a1
 // and from b0 to b1 over the same time; `far2` when they stay obviously
