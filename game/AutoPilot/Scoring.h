@@ -76,7 +76,7 @@ class Scorer {
   std::vector<float> certain_;                // per manoeuvre: its steering and where it ends
   // Per scored manoeuvre: the objects whose box its own box meets, in list order.
   std::vector<uint16_t> nearEnemies_, nearBolts_;
-  std::vector<uint8_t> hit_;  // per enemy: hit already in this manoeuvre
+  std::vector<uint32_t> hit_;  // per enemy: hit already in this manoeuvre (not a byte: a byte may alias anything)
   std::array<float, kMostBolts> after_{};  // per lightning: the most it can add after the horizon
   float surely_ = 0;                       // what is certain to be taken off the manoeuvre's score
 };
