@@ -201,6 +201,7 @@ void World::DoSceneLoad(const std::string& name) {
   RemoveDestroyed();
   std::erase_if(invokes_, [](const Invoke_& i) { return !i.owner.get(); });
   sceneName_ = name;
+  ++sceneLoads_;
   BuildScope scope(*this);
   it->second(*this);
 }
@@ -245,7 +246,8 @@ void World::RunPendingStarts() {
   }
 }
 
-void World::RunFixedStep(float dt) {
+template <class Hook>
+void World::RunPass(Hook hook) {
   std::vector<Component*>& comps = componentScratch_;
   comps.clear();
   CollectComponents(comps);
@@ -253,18 +255,16 @@ void World::RunFixedStep(float dt) {
   const uint64_t version = hierarchyVersion_;
   for (Component* c : comps)
     if (version == hierarchyVersion_ || (!c->gameObject().destroyed_ && c->gameObject().activeInHierarchy()))
-      c->FixedUpdate(dt);
+      hook(*c);
+}
+
+void World::RunFixedStep(float dt) {
+  RunPass([dt](Component& c) { c.FixedUpdate(dt); });
   physics_->Step(dt);
 }
 
 void World::RunUpdates(float dt) {
-  std::vector<Component*>& comps = componentScratch_;
-  comps.clear();
-  CollectComponents(comps);
-  const uint64_t version = hierarchyVersion_;
-  for (Component* c : comps)
-    if (version == hierarchyVersion_ || (!c->gameObject().destroyed_ && c->gameObject().activeInHierarchy()))
-      c->Update(dt);
+  RunPass([dt](Component& c) { c.Update(dt); });
 }
 
 void World::Invoke(const Component& owner, std::function<void()> fn, float seconds) {
@@ -362,6 +362,7 @@ void World::Frame(float dt) {
   ui_->Layout();
   for (const auto& e : input_->TakePointerEvents()) ui_->HandlePointer(e);
   for (const auto& k : keys) ui_->HandleKey(k);
+  if (input_->TakeWindowAway()) ui_->WindowAway();
 
   // 2. physics steps (components created since the last frame start first)
   RunPendingStarts();

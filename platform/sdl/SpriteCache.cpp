@@ -17,9 +17,6 @@ namespace {
 constexpr int kStillFrames = 3;
 // A miss this soon after the previous one for the same file means the size is animating.
 constexpr long kAnimatingWindow = 10;
-// Textures larger than this on either side are not made (a sprite scaled far
-// beyond the window); the largest allowed is drawn scaled instead.
-constexpr int kMaxSide = 4096;
 }  // namespace
 
 int CoarseSize(int n) {

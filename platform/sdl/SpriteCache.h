@@ -36,6 +36,9 @@ class SpriteCache {
   // Rasters of at least this many pixels may be made on the raster thread
   // (about 5 ms of rasterising and more; smaller ones take well under 1 ms).
   static constexpr int kLaterPixels = 160 * 160;
+  // Textures larger than this on either side are not made (a sprite scaled
+  // far beyond the window); the largest allowed is drawn scaled instead.
+  static constexpr int kMaxSide = 4096;
 
   // With `trim`, fully transparent margins are left out of the atlas (but
   // for a transparent ring that keeps bilinear sampling at the cut the
