@@ -82,10 +82,11 @@ CanvasPainter::CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::
     : renderer_(renderer),
       assetsRoot_(std::move(assetsRoot)),
       batching_(Batches(renderer, batching)),
-      // Software drawing gains nothing from large pages, and keeps each
-      // picture's own format (see TextureAtlas).
+      // Software drawing gains nothing from large pages; its pages hold the
+      // format it blends fastest onto the window (each picture's own where
+      // there is none).
       atlas_(renderer, {.pageSize = batching_ ? BatchedPageSize(renderer) : 1024,
-                        .format = batching_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : 0}),
+                        .format = batching_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : SoftwareBlitFormat(renderer, false)}),
       sprites_(atlas_, batching_),
       texts_(atlas_, font.file, font.index) {}
 

@@ -12,6 +12,19 @@
 namespace platform_sdl {
 
 namespace {
+
+// `picture` converted to the format SDL's software renderer blits fastest
+// onto its window (see SoftwareBlitFormat); empty where it is already in it
+// or where the renderer is another.
+SurfacePtr InBlitFormat(SDL_Renderer* renderer, SDL_Surface* picture, bool opaque) {
+  const Uint32 format = SoftwareBlitFormat(renderer, opaque);
+  if (format == SDL_PIXELFORMAT_UNKNOWN || format == picture->format->format) return nullptr;
+  return SurfacePtr(SDL_ConvertSurfaceFormat(picture, format, 0));
+}
+
+}  // namespace
+
+namespace {
 // A size must be asked for in this many consecutive frames before it gets an
 // exact raster while its file's size is changing.
 constexpr int kStillFrames = 3;
@@ -106,6 +119,8 @@ bool SpriteCache::Store(Entry& e, const std::string& file, PreparedRaster raster
     raster.picture = std::move(whole);
     e.part = {0, 0, e.w, e.h};
   }
+  if (SurfacePtr fast = InBlitFormat(atlas_.renderer(), raster.picture.get(), raster.opaque))
+    raster.picture = std::move(fast);
   e.own.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), raster.picture.get()));
   if (!e.own) {
     engine::log::WarnOnce("sdl-sprite-raster:" + file, "cannot rasterise " + file + ": " + SDL_GetError());

@@ -11,6 +11,21 @@ constexpr int kEdge = 1;   // pixels of edge copy on each side of a picture
 constexpr int kWhite = 4;  // the white block's side, at the page's top-left corner
 }  // namespace
 
+Uint32 SoftwareBlitFormat(SDL_Renderer* renderer, bool opaque) {
+  SDL_RendererInfo info{};
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+    return SDL_PIXELFORMAT_UNKNOWN;
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_UNKNOWN);
+  switch (format) {
+    case SDL_PIXELFORMAT_RGB888: return opaque ? format : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    case SDL_PIXELFORMAT_ARGB8888: return SDL_PIXELFORMAT_ARGB8888;
+    case SDL_PIXELFORMAT_BGR888: return opaque ? format : Uint32(SDL_PIXELFORMAT_ABGR8888);
+    case SDL_PIXELFORMAT_ABGR8888: return SDL_PIXELFORMAT_ABGR8888;
+    default: return SDL_PIXELFORMAT_UNKNOWN;
+  }
+}
+
 // ---- ShelfPacker ----
 
 std::optional<int> ShelfPacker::TakeSpan(Shelf& shelf, int w) {

@@ -21,6 +21,15 @@
 
 namespace platform_sdl {
 
+// The pixel format SDL's software renderer blends (or, `opaque`, copies)
+// fastest onto the window `renderer` draws to: the window's own 32-bit
+// format for an opaque picture (a plain row copy), and for one with alpha
+// the same byte order with alpha in the top byte (its fast blend needs the
+// colour channels where the window has them; a picture in another order is
+// taken apart pixel by pixel). SDL_PIXELFORMAT_UNKNOWN for another renderer,
+// or a window format with no such partner.
+Uint32 SoftwareBlitFormat(SDL_Renderer* renderer, bool opaque);
+
 // Places on one page: shelves of fixed height stacked from the top, each
 // with its free horizontal spans. Freed places merge with their free
 // neighbours; a shelf that becomes wholly free can be cut to a lower height.
