@@ -114,7 +114,11 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
 }
 
 std::optional<std::string> FindAssetsFolder(const std::string& exeDir, std::vector<std::string>& tried) {
-  for (fs::path p : {fs::path(exeDir) / "assets", fs::path(exeDir) / ".." / "share" / "ventaloft" / "assets"}) {
+  // Next to the executable (the build tree), under a prefix (bin/ and
+  // share/ventaloft/), and in Debian's games layout (games/ and share/games/ventaloft/).
+  const fs::path exe(exeDir);
+  for (fs::path p : {exe / "assets", exe / ".." / "share" / "ventaloft" / "assets",
+                     exe / ".." / "share" / "games" / "ventaloft" / "assets"}) {
     p = p.lexically_normal();
     tried.push_back(p.string());
     std::error_code ec;

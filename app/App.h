@@ -36,8 +36,9 @@ const Options& CurrentOptions();
 int ParseCommandLine(int argc, char** argv, Options& out);
 
 // The assets folder for an executable in `exeDir`: exeDir/assets, else
-// exeDir/../share/ventaloft/assets. nullopt when neither is a folder; `tried`
-// gets every path looked at.
+// exeDir/../share/ventaloft/assets, else exeDir/../share/games/ventaloft/assets
+// (the Debian package's /usr/games and /usr/share/games). nullopt when none is
+// a folder; `tried` gets every path looked at.
 std::optional<std::string> FindAssetsFolder(const std::string& exeDir, std::vector<std::string>& tried);
 
 // Runs the game with these options; returns the exit status.
