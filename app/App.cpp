@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/DataManager.h"
+#include "game/Comm/Preferences.h"
 #include "game/Scene/MainGame/AutoPilot.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -79,6 +80,8 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
   std::string window;
   std::string seed;
   cli.add_option("--data-dir", out.dataDir, "Folder of the save files and the log")->type_name("DIR");
+  cli.add_option("--config-dir", out.configDir, "Folder of the game's own preferences (language, hints seen)")
+      ->type_name("DIR");
   cli.add_flag("--headless", out.headless, "No window and no sound: a fixed frame time, as fast as possible");
   cli.add_option("--script", out.script, "Drive the game by this automation script")
       ->type_name("FILE");
@@ -137,6 +140,7 @@ int Run(const Options& o, const std::string& exeDir) {
     return 1;
   }
   if (!PrepareDataFolder(o)) return 1;
+  if (!o.configDir.empty()) game::Preferences::SetFolder(o.configDir);
 
   std::optional<engine::ScriptRunner> script;
   if (!o.script.empty()) {

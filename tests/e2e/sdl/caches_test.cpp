@@ -163,7 +163,9 @@ TEST_P(LineBreaks, BreakWhereChineseTextMayBreak) {
   std::vector<std::string> lines = Lines(BreakLines(font.get(), c.text, width));
   EXPECT_EQ(lines, c.lines);
   for (const std::string& line : lines)
-    if (line != "ABCDEFGH") EXPECT_LE(Width(line), width) << line;
+    if (line != "ABCDEFGH") {
+      EXPECT_LE(Width(line), width) << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
