@@ -94,8 +94,8 @@ zcat "$root/usr/share/doc/ventaloft/changelog.gz" >"$tmp/changelog" || bad "chan
 # The installed game, started from elsewhere with its folders in the temporary one.
 mkdir -p "$tmp/elsewhere" "$tmp/home"
 printf 'expect-scene MenuScene\nframes 3\nscreenshot %s/menu.png\nquit\n' "$tmp" >"$tmp/check.script"
-game=("$root/usr/games/ventaloft" --headless --data-dir "$tmp/data" --script "$tmp/check.script")
-"${game[0]}" --help 2>/dev/null | grep -q -- '--config-dir' && game+=(--config-dir "$tmp/config")
+game=("$root/usr/games/ventaloft" --headless --data-dir "$tmp/data" --config-dir "$tmp/config"
+      --script "$tmp/check.script")
 if ! (cd "$tmp/elsewhere" && HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" XDG_CONFIG_HOME="$tmp/home/config" \
         "${game[@]}" >"$tmp/game.out" 2>&1); then
   cat "$tmp/game.out" >&2
