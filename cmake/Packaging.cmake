@@ -71,6 +71,8 @@ set(CPACK_VENTALOFT_CHANGELOG ${CMAKE_SOURCE_DIR}/dist/debian/changelog)
 set(CPACK_VENTALOFT_COPYRIGHT ${CMAKE_BINARY_DIR}/dist/copyright)
 set(CPACK_VENTALOFT_LINTIAN_OVERRIDES ${CMAKE_SOURCE_DIR}/dist/debian/lintian-overrides)
 set(CPACK_VENTALOFT_STRIP ${CMAKE_STRIP})
+# CPack's package_source target, should anyone run it: the sources without build trees.
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/_CPack_Packages/")
 set(CPACK_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 include(CPack)
 
