@@ -123,7 +123,7 @@ if ! desktop-file-validate "$root/usr/share/applications/ventaloft.desktop" >"$t
   bad "desktop-file-validate"
 fi
 cat "$tmp/desktop.log"
-lintian --info --fail-on error "$deb" >"$tmp/lintian.log" 2>&1
+lintian --display-info --fail-on error "$deb" >"$tmp/lintian.log" 2>&1
 lintian_status=$?
 grep -v 'running with root privileges' "$tmp/lintian.log"
 [ "$lintian_status" -eq 0 ] || bad "lintian (status $lintian_status)"
