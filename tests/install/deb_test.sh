@@ -107,6 +107,21 @@ grep -q 'missing sprite' "$tmp/data/ventaloft.log" 2>/dev/null && bad "$(grep 'm
 file "$tmp/menu.png" 2>/dev/null | grep -q 'PNG image data, 1080 x 1920' || bad "the installed game took no screenshot"
 [ -z "$(ls -A "$tmp/elsewhere")" ] || bad "the installed game wrote into the folder it was started from"
 
+# Each installed catalog is found from /usr/games: the menu's start button
+# reads the language's caption. One entry per catalog in po/.
+declare -A start_caption=([en]=Play)
+while read -r mo; do
+  lang=${mo#usr/share/locale/}; lang=${lang%%/*}
+  if [ -z "${start_caption[$lang]:-}" ]; then
+    bad "no start caption for $lang in this test's table"
+    continue
+  fi
+  printf 'expect-scene MenuScene\nframes 2\nexpect-text BtnStart/Text %s\nquit\n' "${start_caption[$lang]}" >"$tmp/$lang.script"
+  (cd "$tmp/elsewhere" && HOME="$tmp/home" "$root/usr/games/ventaloft" --headless --lang "$lang" --data-dir "$tmp/data" \
+     --config-dir "$tmp/config" --script "$tmp/$lang.script" >"$tmp/$lang.out" 2>&1) ||
+    bad "the installed game in $lang: $(cat "$tmp/$lang.out")"
+done < <(grep '^usr/share/locale/.*/LC_MESSAGES/ventaloft\.mo$' "$tmp/got")
+
 # The validators. appstreamcli fails on warnings too; validate-tree also
 # checks that the metainfo's desktop entry and icon are in the package.
 if ! appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$id.metainfo.xml" >"$tmp/appstream.log" 2>&1; then
