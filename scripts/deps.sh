@@ -9,11 +9,11 @@ build_pkgs=(cmake ninja-build pkg-config g++
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev libgl1-mesa-dri nlohmann-json3-dev libssl-dev
   libcli11-dev libbox2d-dev fonts-wqy-microhei)
-# Making the Debian package: dpkg-shlibdeps, and file, which CPack runs on it.
-package_pkgs=(dpkg-dev file)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xvfb xauth xdotool imagemagick sox
-  "${package_pkgs[@]}" lintian appstream desktop-file-utils)
+  dpkg-dev file lintian appstream desktop-file-utils)
+# Making the Debian package: dpkg-shlibdeps, and file, which CPack runs on it.
+package_pkgs=(dpkg-dev file)
 
 pkgs=("${build_pkgs[@]}")
 [ "$what" = test ] && pkgs+=("${test_pkgs[@]}")
