@@ -122,9 +122,19 @@ while read -r mo; do
     bad "the installed game in $lang: $(cat "$tmp/$lang.out")"
 done < <(grep '^usr/share/locale/.*/LC_MESSAGES/ventaloft\.mo$' "$tmp/got")
 
+# Each screenshot the metainfo names is a picture of docs/screenshots (the
+# folder a maintainer publishes at VENTALOFT_SCREENSHOT_URL_BASE), of the size it gives.
+metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
+shots=$(grep -o '<image type="source" width="[0-9]*" height="[0-9]*">[^<]*' "$metainfo")
+[ -n "$shots" ] || bad "the metainfo names no screenshot"
+while read -r w h url; do
+  png="$src/docs/screenshots/$(basename "$url")"
+  file "$png" 2>/dev/null | grep -q "PNG image data, $w x $h," || bad "screenshot $url: no ${w}x$h picture $png"
+done < <(sed 's/.*width="\([0-9]*\)" height="\([0-9]*\)">/\1 \2 /' <<<"$shots")
+
 # The validators. appstreamcli fails on warnings too; validate-tree also
 # checks that the metainfo's desktop entry and icon are in the package.
-if ! appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$id.metainfo.xml" >"$tmp/appstream.log" 2>&1; then
+if ! appstreamcli validate --no-net --explain "$metainfo" >"$tmp/appstream.log" 2>&1; then
   cat "$tmp/appstream.log" >&2
   bad "appstreamcli validate"
 fi
