@@ -21,3 +21,13 @@ cd /
 "$prefix/bin/ventaloft" --headless --data-dir "$prefix/data" --script "$script"
 [ -f "$prefix/data/tSettingDataFeiJiFor888.tq" ] || { echo "the installed game wrote no settings file"; exit 1; }
 echo "installed game ran from $prefix"
+
+# Debian's games layout (as the package has it): games/ and share/games/ventaloft/.
+mkdir -p "$prefix/games" "$prefix/share/games"
+mv "$prefix/bin/ventaloft" "$prefix/games/ventaloft"
+mv "$prefix/share/ventaloft" "$prefix/share/games/ventaloft"
+"$prefix/games/ventaloft" --headless --data-dir "$prefix/data-games" --script "$script" 2>"$prefix/games.err" ||
+  { cat "$prefix/games.err"; echo "the game in the games layout did not run"; exit 1; }
+grep -qF "assets $prefix/share/games/ventaloft/assets," "$prefix/data-games/ventaloft.log" ||
+  { echo "the game in the games layout did not use share/games/ventaloft/assets"; exit 1; }
+echo "and from the games layout"
