@@ -7,7 +7,8 @@
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/FloatFormat.h"
 #include "game/Comm/GlobalManager.h"
-#include "game/CommWidget/ConfirmDialogManager.h"
+#include "game/Comm/ShownName.h"
+#include "game/CommWidget/Dialogs.h"
 #include "game/CommWidget/RowList.h"
 #include "game/Config/GameConfig.h"
 
@@ -31,6 +32,7 @@ void ReadySceneManager::Start() {
   selectPlane = nullptr;
   if (auto* t = item.get()) t->SetActive(false);
   InitView();
+  dialogs::TellRecoveredFiles(gameObject());
 }
 
 void ReadySceneManager::InitView() {
@@ -68,7 +70,7 @@ void ReadySceneManager::InitFeiJiList(const std::vector<PlanePtr>& list) {
           img->color = GameConfig::GetColorByString(plane->colorstring);
         }
       } else if (c->name == "TextName") {
-        SetText(c, plane->name.value_or(""));
+        SetText(c, ShownName(plane->name));
       } else if (c->name == "LeiJiLiCheng") {
         SetText(c->child(1), FormatFloat(plane->leijilicheng));
       } else if (c->name == "ItemValue") {
@@ -112,20 +114,16 @@ void ReadySceneManager::BtnDelete() {
     ShowTip("请选择一架飞机！");
     return;
   }
-  engine::GameObject* dlg = CommManager::AddPrefabConfirmDialogPanel(gameObject());
-  if (!dlg) return;
-  if (auto* c = dlg->GetComponent<ConfirmDialogManager>()) {
-    auto self = ref<ReadySceneManager>();
-    c->InitView("游戏确认", "是否确定删除该飞机？<br>删除后不可恢复！",
-                [self](const std::string& result) {
-                  if (auto* m = self.get()) m->ConfirmBackEvent(result);
-                },
-                nullptr);
-  }
+  dialogs::AskYesNo(*this, "是否确定删除该飞机？<br>删除后不可恢复！", &ReadySceneManager::ConfirmBackEvent);
 }
 
 void ReadySceneManager::ConfirmBackEvent(const std::string&) {
-  if (selectPlane) CommController::DeletePlane(*selectPlane);
+  if (selectPlane && !CommController::DeletePlane(*selectPlane)) {
+    // Not deleted: the list and the selection stay as they were.
+    CommController::PlayYinXiaoAlertMusic();
+    dialogs::ShowSaveFailed(gameObject());
+    return;
+  }
   selectPlane = nullptr;
   InitView();
 }
@@ -135,8 +133,6 @@ void ReadySceneManager::BtnBack() {
   world().LoadScene("MenuScene");
 }
 
-void ReadySceneManager::ShowTip(const std::string& content) {
-  CommManager::AddPrefabGameTipPanel(gameObject(), "游戏提示", content, GameConfig::CBlueBlackFull);
-}
+void ReadySceneManager::ShowTip(const std::string& content) { dialogs::ShowTip(gameObject(), content); }
 
 }  // namespace game
