@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/sdl/LastLine.h"
 
 namespace platform_sdl {
 
@@ -122,7 +123,7 @@ std::string BreakLines(TTF_Font* font, const std::string& text, int width) {
     size_t nl = text.find('\n', from);
     std::string para = text.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
     std::vector<Piece> pieces = Pieces(para);
-    std::vector<std::string> lines;
+    std::vector<LinePieces> lines;
     size_t i = 0;
     while (i < pieces.size()) {
       while (i < pieces.size() && pieces[i].space && !lines.empty()) ++i;  // no space at a line start
@@ -143,18 +144,21 @@ std::string BreakLines(TTF_Font* font, const std::string& text, int width) {
       }
       // Broken inside a phrase: go back to the phrase end when that still
       // fills most of the line.
-      if (i < pieces.size() && lastPhrase > first && lastPhrase < i && phraseWidth * 10 >= width * 7) {
-        i = lastPhrase;
-        line.clear();
-        for (size_t k = first; k < i; ++k) line += pieces[k].text;
-      }
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      lines.push_back(std::move(line));
+      if (i < pieces.size() && lastPhrase > first && lastPhrase < i && phraseWidth * 10 >= width * 7) i = lastPhrase;
+      size_t end = i;
+      while (end > first && pieces[end - 1].space) --end;  // no space at a line end
+      LinePieces taken;
+      for (size_t k = first; k < end; ++k) taken.push_back(pieces[k].text);
+      lines.push_back(std::move(taken));
     }
+    NoLoneLastCharacter(lines, [font](const std::string& s) { return Width(font, s); }, width);
     if (lines.empty()) lines.emplace_back();
     for (size_t k = 0; k < lines.size(); ++k) {
       if (k) out += '\n';
-      out += lines[k];
+      std::string line;
+      for (const auto& p : lines[k]) line += p;
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out += line;
     }
     if (nl == std::string::npos) break;
     out += '\n';

@@ -22,7 +22,8 @@ namespace platform_sdl {
 // own). Breaks fall between Chinese characters or at spaces, never before
 // closing punctuation (，。） ...) nor after opening punctuation, never inside
 // a Latin run; a break inside a phrase moves back to the phrase's end (after
-// "，" and the like) when that line still fills 70% of the width.
+// "，" and the like) when that line still fills 70% of the width; and no
+// paragraph ends on one lone character (NoLoneLastCharacter).
 std::string BreakLines(TTF_Font* font, const std::string& text, int width);
 
 struct TextKey {

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"between characters", "一二三四五六", "一二三四", false, {"一二三四", "五六"}},
         // "，" would start the second line: the character before it goes down with it.
         BreakCase{"no comma at a line start", "一二三，四", "一二三，", true, {"一二", "三，四"}},
-        BreakCase{"no opening bracket at a line end", "一二三（四）", "一二三（", false, {"一二三", "（四）"}},
+        BreakCase{"no opening bracket at a line end", "一二三（四五）", "一二三（", false, {"一二三", "（四五）"}},
         BreakCase{"a Latin run stays whole", "风力(1.32)", "风力(1.3", false, {"风力", "(1.32)"}},
         BreakCase{"a space at the break is dropped", "看视频 赚钱", "看视频 赚", true, {"看视频", "赚钱"}},
         // The crosswind notice: the break moves back to the comma after the force.
@@ -186,6 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"not back to a phrase end that leaves the line short", "好，一二三四五六七八九", "好，一二三四五",
                   false, {"好，一二三四五", "六七八九"}},
         BreakCase{"line ends are kept", "第一行\n第二行", "第一行第二行", false, {"第一行", "第二行"}},
+        // No last line of one lone character: the one before it comes down too.
+        BreakCase{"no lone last character", "星星翻倍", "星星翻", false, {"星星", "翻倍"}},
+        BreakCase{"no lone last character before punctuation", "更改颜色？", "更改颜", false, {"更改", "颜色？"}},
         BreakCase{"a piece wider than the line keeps a line of its own", "一ABCDEFGH二", "一ABC", false,
                   {"一", "ABCDEFGH", "二"}}));
 
