@@ -13,11 +13,11 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
+#include "game/AutoPilot/AutoPilot.h"
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/DataManager.h"
-#include "game/Comm/Spending.h"
 #include "game/Comm/Preferences.h"
-#include "game/Scene/MainGame/AutoPilot.h"
+#include "game/Comm/Spending.h"
 #include "game/Scene/MainGame/RunHintManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -187,7 +187,7 @@ int Run(const Options& o, const std::string& exeDir) {
       std::fprintf(stderr, "%s\n", script->syntaxError().c_str());
       return 1;
     }
-    script->autopilot = game::FlyAutopilot;
+    script->autopilot = game::AutoPilot::MakeHook();
   }
 
   engine::World world(*assets);
