@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/sdl/IdleEviction.h"
 #include "platform/sdl/LastLine.h"
 
 namespace platform_sdl {
 
 namespace {
+
+constexpr long kFontIdleFrames = 60 * 60 * 5;  // five minutes at 60 fps
 
 // ---- line breaking ----
 // Chinese text may break between any two characters, but a line never starts
@@ -170,19 +173,30 @@ std::string BreakLines(TTF_Font* font, const std::string& text, int width) {
 TextCache::TextCache(TextureAtlas& atlas, std::string fontFile, int faceIndex)
     : atlas_(atlas), fontFile_(std::move(fontFile)), faceIndex_(faceIndex) {}
 
+FontPtr TextCache::OpenFont(const std::string& file, int faceIndex, int pixelSize) {
+  FontPtr font(TTF_OpenFontIndex(file.c_str(), pixelSize, faceIndex));
+  if (font) TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
+  return font;
+}
+
 TTF_Font* TextCache::Font(int pixelSize) {
   FontEntry& entry = fonts_[pixelSize];
   entry.lastUsed = frame_;
   FontPtr& slot = entry.font;
   if (!slot) {
-    slot.reset(TTF_OpenFontIndex(fontFile_.c_str(), pixelSize, faceIndex_));
+    slot = OpenFont(fontFile_, faceIndex_, pixelSize);
     if (!slot) {
       engine::log::WarnOnce("sdl-font", "cannot open font " + fontFile_ + ": " + TTF_GetError());
       return nullptr;
     }
-    TTF_SetFontHinting(slot.get(), TTF_HINTING_LIGHT);
   }
   return slot.get();
+}
+
+void TextCache::AdoptFont(int pixelSize, FontPtr font) {
+  FontEntry& entry = fonts_[pixelSize];
+  entry.lastUsed = frame_;
+  if (!entry.font) entry.font = std::move(font);
 }
 
 TextTexture TextCache::Image(Entry& e) {
@@ -192,10 +206,9 @@ TextTexture TextCache::Image(Entry& e) {
   return {image.texture, image.rect, e.w, e.h};
 }
 
-bool TextCache::Render(const TextKey& key, Entry& e) {
+SurfacePtr TextCache::RenderSurface(TTF_Font* font, const TextKey& key) {
+  if (!font || key.text.empty()) return nullptr;
   const int pixelSize = std::clamp(key.pixelSize, 1, 1000);
-  TTF_Font* font = Font(pixelSize);
-  if (!font || key.text.empty()) return false;
   TTF_SetFontWrappedAlign(font, key.lineAlign);
   SDL_Color fg{static_cast<Uint8>(key.rgba >> 24), static_cast<Uint8>(key.rgba >> 16),
                static_cast<Uint8>(key.rgba >> 8), 255};
@@ -204,7 +217,10 @@ bool TextCache::Render(const TextKey& key, Entry& e) {
   std::string lines = key.wrapWidth > 0 ? BreakLines(font, key.text, std::max(1, key.wrapWidth - reach)) : key.text;
   SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), fg, 0));
   if (surface && reach > 0) surface = Embolden(surface.get(), reach);
-  ++renderCount_;
+  return surface;
+}
+
+bool TextCache::Store(const TextKey& key, Entry& e, SurfacePtr surface) {
   if (surface) {
     e.w = surface->w;
     e.h = surface->h;
@@ -218,6 +234,22 @@ bool TextCache::Render(const TextKey& key, Entry& e) {
   }
   SDL_SetTextureBlendMode(e.own.get(), SDL_BLENDMODE_BLEND);
   return true;
+}
+
+bool TextCache::Render(const TextKey& key, Entry& e) {
+  TTF_Font* font = Font(std::clamp(key.pixelSize, 1, 1000));
+  if (!font || key.text.empty()) return false;
+  SurfacePtr surface = RenderSurface(font, key);
+  ++renderCount_;
+  return Store(key, e, std::move(surface));
+}
+
+void TextCache::Adopt(const TextKey& key, SurfacePtr surface) {
+  if (!surface || textures_.count(key)) return;
+  auto it = textures_.emplace(key, Entry{}).first;
+  it->second.lastUsed = frame_;
+  ++renderCount_;
+  if (!Store(key, it->second, std::move(surface))) textures_.erase(it);
 }
 
 TextTexture TextCache::Get(const TextKey& key) {
@@ -238,21 +270,18 @@ TextTexture TextCache::Get(const TextKey& key) {
   return Image(it->second);
 }
 
+bool TextCache::Has(const TextKey& key) const {
+  auto it = textures_.find(key);
+  return it != textures_.end() && (it->second.own || atlas_.Alive(it->second.slot));
+}
+
 void TextCache::EndFrame(int maxIdleFrames) {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastUsed > maxIdleFrames) {
-      atlas_.Free(it->second.slot);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = fonts_.begin(); it != fonts_.end();) {
-    if (frame_ - it->second.lastUsed > maxIdleFrames)
-      it = fonts_.erase(it);
-    else
-      ++it;
-  }
+  EvictIdle(textures_, frame_, maxIdleFrames, [](const Entry& e) { return e.lastUsed; },
+            [this](Entry& e) { atlas_.Free(e.slot); });
+  // A font opened again costs several milliseconds (FreeType's hinter looks
+  // over the whole CJK face), far more than a label: a size used now and
+  // then (a warning every half minute) stays open for a good while.
+  EvictIdle(fonts_, frame_, std::max(long(maxIdleFrames), kFontIdleFrames), [](const FontEntry& f) { return f.lastUsed; });
   ++frame_;
 }
 
