@@ -8,10 +8,12 @@
 #include <CLI/CLI.hpp>
 
 #include "BuildSettings.h"
+#include "app/Language.h"
 #include "content/Content.h"
 #include "engine/Automation.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/DataManager.h"
@@ -51,6 +53,9 @@ bool PrepareDataFolder(const Options& o) {
   return true;
 }
 
+// The language kept in the preferences, if any.
+std::optional<std::string> PreferredLanguage() { return std::nullopt; }
+
 std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::string& assets) {
   if (o.headless) {
     platform_headless::HeadlessOptions h;
@@ -73,19 +78,24 @@ std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::stri
 const Options& CurrentOptions() { return g_options; }
 
 int ParseCommandLine(int argc, char** argv, Options& out) {
-  CLI::App cli{std::string(build_settings::kProductName) + ": fly a paper plane up the road of a life."};
+  // Spoken in the language of the run (--lang, else the environment), so that --help is read.
+  engine::translate::UseLanguage(ChooseLanguage(LangArgument(argc, argv), false, std::nullopt,
+                                                engine::translate::LanguageFromEnvironment()));
+  using engine::Tr;
+  CLI::App cli{engine::Fill(Tr("{0}：驾驶纸飞机，飞过人生的每一站。"), {build_settings::kProductName})};
+  cli.set_help_flag("-h,--help", Tr("显示这段帮助后退出"));
   cli.set_version_flag("--version", std::string(build_settings::kProductName) + " " + build_settings::kVersion,
-                       "Print the product name and version and exit");
+                       Tr("显示产品名称和版本后退出"));
   std::string window;
   std::string seed;
-  cli.add_option("--data-dir", out.dataDir, "Folder of the save files and the log")->type_name("DIR");
-  cli.add_flag("--headless", out.headless, "No window and no sound: a fixed frame time, as fast as possible");
-  cli.add_option("--script", out.script, "Drive the game by this automation script")
+  cli.add_option("--data-dir", out.dataDir, Tr("存档文件和日志所在的文件夹"))->type_name("DIR");
+  cli.add_flag("--headless", out.headless, Tr("没有窗口和声音：固定的帧时长，尽快运行"));
+  cli.add_option("--script", out.script, Tr("用这个自动化脚本驱动游戏"))
       ->type_name("FILE");
-  cli.add_option("--scene", out.scene, "Start on this scene")->type_name("NAME")->capture_default_str();
-  cli.add_option("--seed", out.seed, "Seed every random generator, for a reproducible session")->type_name("N");
-  cli.add_option("--fps", out.fps, "Frames per second")->type_name("N")->check(CLI::Range(1, 1000))->capture_default_str();
-  cli.add_option("--window", window, "Window size in pixels (default 540x960)")
+  cli.add_option("--scene", out.scene, Tr("从这个场景开始"))->type_name("NAME")->capture_default_str();
+  cli.add_option("--seed", out.seed, Tr("给所有随机数生成器设定种子，让整个过程可以重现"))->type_name("N");
+  cli.add_option("--fps", out.fps, Tr("每秒帧数"))->type_name("N")->check(CLI::Range(1, 1000))->capture_default_str();
+  cli.add_option("--window", window, Tr("窗口大小，单位为像素（默认 540x960）"))
       ->type_name("WxH")
       ->check(CLI::Validator(
           [](std::string& s) -> std::string {
@@ -93,9 +103,13 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
             return std::regex_match(s, re) ? "" : "expected WIDTHxHEIGHT, for example 540x960";
           },
           "WxH"));
-  cli.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen (F11 toggles)");
-  cli.add_flag("--mute", out.mute, "No sound");
-  cli.add_option("--ads", out.ads, "Behaviour of the simulated advertising network")
+  cli.add_flag("--fullscreen", out.fullscreen, Tr("以全屏启动（F11 切换）"));
+  cli.add_flag("--mute", out.mute, Tr("不出声音"));
+  cli.add_option("--lang", out.lang,
+                 Tr("游戏文字的语言：zh（中文）或 en（英文）；默认按设置中的选择，否则按环境变量（LANGUAGE、LC_ALL、LC_MESSAGES、LANG）；脚本运行默认中文"))
+      ->type_name("zh|en")
+      ->check(CLI::IsMember(engine::translate::Languages()));
+  cli.add_option("--ads", out.ads, Tr("模拟广告网络的行为"))
       ->type_name("MODE")
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kAdModes), std::end(kAdModes))))
       ->capture_default_str();
@@ -133,6 +147,9 @@ int Run(const Options& o, const std::string& exeDir) {
     return 1;
   }
   if (!PrepareDataFolder(o)) return 1;
+  engine::translate::SetCatalogFolders(CatalogFolders(exeDir));
+  engine::translate::UseLanguage(ChooseLanguage(o.lang, !o.script.empty(), PreferredLanguage(),
+                                                engine::translate::LanguageFromEnvironment()));
 
   std::optional<engine::ScriptRunner> script;
   if (!o.script.empty()) {
@@ -183,9 +200,11 @@ int Run(const Options& o, const std::string& exeDir) {
 }
 
 int Main(int argc, char** argv) {
+  const std::string exeDir = ExecutableDir(argc > 0 ? argv[0] : nullptr);
+  engine::translate::SetCatalogFolders(CatalogFolders(exeDir));
   Options o;
   if (int status = ParseCommandLine(argc, argv, o); status >= 0) return status;
-  return Run(o, ExecutableDir(argc > 0 ? argv[0] : nullptr));
+  return Run(o, exeDir);
 }
 
 }  // namespace app

@@ -4,7 +4,7 @@
 //
 //   ventaloft [--data-dir DIR] [--headless] [--script FILE] [--scene NAME]
 //             [--seed N] [--fps N] [--window WxH] [--fullscreen] [--mute]
-//             [--ads MODE] [--version] [--help]
+//             [--ads MODE] [--lang zh|en] [--version] [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +26,7 @@ struct Options {
   bool fullscreen = false;
   bool mute = false;
   std::string ads = "fill";           // one of kAdModes
+  std::string lang;                   // "zh" or "en"; empty: preferences, else the environment
 };
 
 // The options of the running program (defaults until Main has parsed them).

@@ -2,6 +2,7 @@
 // switches, the ad controls with the service's status line, and back.
 #include "content/Content.h"
 #include "content/Kit.h"
+#include "engine/Translate.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "game/Example/Example.h"
@@ -62,7 +63,7 @@ void RegisterAdSettingScene(World& world) {
     Ctl ctl = mgr.ref<game::AdSettingSceneManager>();
     Background(w, root, "Images/UI/Bg/settings");
 
-    Label(w, root, "Title", "设置", {0.5f, 1}, {0, -150}, {900, 120},
+    Label(w, root, "Title", engine::Tr("设置"), {0.5f, 1}, {0, -150}, {900, 120},
           {kTitleSize, kWhite, engine::TextAlign::Center, true, true});
 
     // About the game.
@@ -74,18 +75,18 @@ void RegisterAdSettingScene(World& world) {
     // The ad point balance.
     GameObject& points = Panel(w, root, "AdPointPanel", {0.5f, 0}, {0, 1300}, {960, 170});
     Icon(w, points, "Icon", "Images/UI/Icon/video", {0, 0.5f}, {90, 0}, {96, 96});
-    Label(w, points, "Text", "广告点数", {0, 0.5f}, {330, 0}, {300, 80}, line);
+    Label(w, points, "Text", engine::Tr("广告点数"), {0, 0.5f}, {330, 0}, {300, 80}, line);
     mgr.textGuangGaoDian = Label(w, points, "textGuangGaoDian", "0", {1, 0.5f}, {-200, 0}, {300, 100},
                                  {kHudSize, kTheme, engine::TextAlign::Right, true})
                                .GetRef<engine::Text>();
 
     // The sound switches.
     GameObject& sound = Panel(w, root, "SoundPanel", {0.5f, 0}, {0, 1030}, {960, 300});
-    SwitchRow fx = Row(w, sound, "YinXiaoRow", 70, "Images/UI/Icon/sound_on", "音效", "btnYinXiaoOn", "btnYinXiaoOff",
+    SwitchRow fx = Row(w, sound, "YinXiaoRow", 70, "Images/UI/Icon/sound_on", engine::Tr("音效"), "btnYinXiaoOn", "btnYinXiaoOff",
                        Bind(ctl, &game::AdSettingSceneManager::BtnYinXiaoOffClick),
                        Bind(ctl, &game::AdSettingSceneManager::BtnYinXiaoOnClick));
     Box(w, sound, "Divider", {0.5f, 0.5f}, {0, 0}, {880, 4}, kThemeLight, 2);
-    SwitchRow music = Row(w, sound, "BgmRow", -70, "Images/UI/Icon/music_on", "音乐", "btnBgMOn", "btnBgMOff",
+    SwitchRow music = Row(w, sound, "BgmRow", -70, "Images/UI/Icon/music_on", engine::Tr("音乐"), "btnBgMOn", "btnBgMOff",
                           Bind(ctl, &game::AdSettingSceneManager::BtnBgmOffClick),
                           Bind(ctl, &game::AdSettingSceneManager::BtnBgmoOnClick));
     mgr.btnYinXiaoOn = fx.on->ref();
@@ -97,14 +98,14 @@ void RegisterAdSettingScene(World& world) {
 
     // The ad controls: start the service first, then watch.
     GameObject& adPanel = Panel(w, root, "AdPanel", {0.5f, 0}, {0, 690}, {960, 320});
-    mgr.textBtnAd = Label(w, adPanel, "textBtnAd", "先启动广告服务，再看视频领取广告点数", {0.5f, 0.5f}, {0, 85},
+    mgr.textBtnAd = Label(w, adPanel, "textBtnAd", engine::Tr("先启动广告服务，再看视频领取广告点数"), {0.5f, 0.5f}, {0, 85},
                           {880, 100}, {kBodySize, kTextDark})
                         .GetRef<engine::Text>();
     GameObject& off = Button(w, adPanel, "btnAdOff", {0.5f, 0.5f}, {0, -60}, {640, 120},
-                             {"启动广告服务", ButtonStyle::Primary, "Images/UI/Icon/video"},
+                             {engine::Tr("启动广告服务"), ButtonStyle::Primary, "Images/UI/Icon/video"},
                              Bind(ctl, &game::AdSettingSceneManager::ChuShiHuaAd));
     GameObject& on = Button(w, adPanel, "btnAdOn", {0.5f, 0.5f}, {0, -60}, {640, 120},
-                            {"看视频 赚广告点数", ButtonStyle::Confirm, "Images/UI/Icon/video"},
+                            {engine::Tr("看视频 赚广告点数"), ButtonStyle::Confirm, "Images/UI/Icon/video"},
                             Bind(ctl, &game::AdSettingSceneManager::BtnWatchAd));
     on.SetActive(false);
     mgr.btnAdOff = off.ref();
@@ -112,12 +113,12 @@ void RegisterAdSettingScene(World& world) {
 
     // The service's status line.
     GameObject& status = Box(w, root, "StatusPanel", {0.5f, 0}, {0, 450}, {960, 110}, kPaper, kChipRadius, true);
-    ad.information = Label(w, status, "information", "广告服务未启动", {0.5f, 0.5f}, {0, 0}, {920, 100},
+    ad.information = Label(w, status, "information", engine::Tr("广告服务未启动"), {0.5f, 0.5f}, {0, 0}, {920, 100},
                            {kCaptionSize, kMuted})
                          .GetRef<engine::Text>();
 
     Button(w, root, "BtnBack", {0.5f, 0}, {0, 230}, {480, 120},
-           {"返回", ButtonStyle::Secondary, "Images/UI/Icon/back", "Escape"},
+           {engine::Tr("返回"), ButtonStyle::Secondary, "Images/UI/Icon/back", "Escape"},
            Bind(ctl, &game::AdSettingSceneManager::BtnBack));
   });
 }

@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "game/Scene/MainGame/BackgroundScroller.h"
@@ -96,7 +97,7 @@ Wind BuildCrosswind(World& w, GameObject& root) {
                      {kBodySize, kTextDark, engine::TextAlign::Center, true, false, true});
   GameObject& slider = Bar(w, panel, "sliderHengFeng", {0.5f, 0.5f}, {60, -35}, {760, 40}, kEnergy);
   slider.GetComponent<engine::Slider>()->SetMinValue(0);
-  Label(w, slider, "HengFengTip", "横风来袭！稳住方向", {0.5f, 1}, {0, 50}, {760, 60},
+  Label(w, slider, "HengFengTip", engine::Tr("横风来袭！稳住方向"), {0.5f, 1}, {0, 50}, {760, 60},
         {kBodySize, kTextDark, engine::TextAlign::Center, true, false, false});
   slider.SetActive(false);
   panel.SetActive(false);

@@ -4,6 +4,7 @@
 #include "content/Kit.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/Scene/MenuScene/CloudManager.h"
 #include "game/Scene/MenuScene/MenuSceneManager.h"
@@ -60,11 +61,11 @@ void RegisterMenuScene(World& world) {
     Icon(w, root, "Title", "Images/UI/title", {0.5f, 1}, {0, -220 - 180}, {900, 360});
 
     Button(w, root, "BtnStart", {0.5f, 0}, {0, 860}, {600, 120},
-           {"开始游戏", ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ctl] {
+           {engine::Tr("开始游戏"), ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ctl] {
              if (auto* c = ctl.get()) c->BtnStart();
            });
     Button(w, root, "BtnAdSetting", {0.5f, 0}, {0, 690}, {600, 120},
-           {"设置", ButtonStyle::Secondary, "Images/UI/Icon/settings"}, [ctl] {
+           {engine::Tr("设置"), ButtonStyle::Secondary, "Images/UI/Icon/settings"}, [ctl] {
              if (auto* c = ctl.get()) c->BtnAdSetting();
            });
   });

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "platform/ads/SimulatedAd.h"
 
@@ -81,7 +82,9 @@ GameObject& Control(engine::World& w, GameObject& parent, const std::string& nam
   return o;
 }
 
-std::string Seconds(float left) { return std::to_string(static_cast<int>(std::ceil(std::max(0.0f, left)))) + " 秒"; }
+std::string Seconds(float left) {
+  return engine::Fill(engine::Tr("{0} 秒"), {std::to_string(static_cast<int>(std::ceil(std::max(0.0f, left))))});
+}
 
 }  // namespace
 
@@ -105,24 +108,24 @@ DemoAdVideo& DemoAdVideo::Open(engine::World& w, std::shared_ptr<detail::SimRewa
     v.star_[i] = Picture(w, stage, "Star", "Images/UI/Icon/star", {-300.0f + 300 * i, 120.0f + 90 * (i % 2)}, {110, 110}).ref();
   v.plane_ = Picture(w, stage, "Plane", "Images/UI/Icon/plane", {-380, -300}, {220, 220}).ref();
   GameObject& head = Ui(w, stage, "Headline", {0.5f, 1}, {0, -110}, {900, 120});
-  Label(head, "乘风而上，越飞越远", 60, kText, true);
+  Label(head, engine::Tr("乘风而上，越飞越远"), 60, kText, true);
   GameObject& sub = Ui(w, stage, "Subline", {0.5f, 1}, {0, -200}, {900, 60});
-  Label(sub, "看完这段动画，可以领取 1 个广告点数", 40, kText, false);
+  Label(sub, engine::Tr("看完这段动画，可以领取 1 个广告点数"), 40, kText, false);
 
   // The label that says what this is, always in view.
   GameObject& badge = Ui(w, root, "Badge", {0, 1}, {210, -95}, {340, 110});
   Fill(badge, kGold, 16);
   GameObject& badgeText = Ui(w, badge, "Text", {0.5f, 0.5f}, {0, 0}, {320, 110});
-  Label(badgeText, "演示广告", 56, kText, true);
+  Label(badgeText, engine::Tr("演示广告"), 56, kText, true);
   GameObject& note = Ui(w, root, "Note", {0.5f, 1}, {0, -200}, {1000, 50});
-  Label(note, "游戏内置的演示动画，不是真实广告，也不联网", 30, engine::kWhite, false);
+  Label(note, engine::Tr("游戏内置的演示动画，不是真实广告，也不联网"), 30, engine::kWhite, false);
 
   GameObject& count = Ui(w, root, "textCountdown", {1, 1}, {-330, -95}, {200, 100});
   Fill(count, kChip, 16);
   v.countdown_ = Label(count, Seconds(v.ad_->settings().videoSeconds), 46, engine::kWhite, true)
                      .ref<engine::Text>();
 
-  GameObject& skip = Control(w, root, "BtnSkip", {1, 1}, {-120, -95}, {180, 100}, kPaper, kThemeLight, "跳过", kText,
+  GameObject& skip = Control(w, root, "BtnSkip", {1, 1}, {-120, -95}, {180, 100}, kPaper, kThemeLight, engine::Tr("跳过"), kText,
                              [self] {
                                if (auto* p = self.get()) p->BtnSkip();
                              });
@@ -130,7 +133,7 @@ DemoAdVideo& DemoAdVideo::Open(engine::World& w, std::shared_ptr<detail::SimRewa
   v.skip_ = skip.ref();
 
   GameObject& bar = Control(w, root, "BtnAdBar", {0.5f, 0}, {0, 160}, {940, 120}, kTheme, kThemeDeep,
-                            "了解详情（演示，不会真的下载）", engine::kWhite, [self] {
+                            engine::Tr("了解详情（演示，不会真的下载）"), engine::kWhite, [self] {
                               if (auto* p = self.get()) p->BtnAdBar();
                             });
   v.barText_ = bar.FindChild("Text")->GetRef<engine::Text>();
@@ -143,7 +146,7 @@ DemoAdVideo& DemoAdVideo::Open(engine::World& w, std::shared_ptr<detail::SimRewa
   cardImg.shadowAlpha = 0.22f;
   GameObject& endText = Ui(w, card, "textEndCard", {0.5f, 1}, {0, -170}, {780, 240});
   v.endText_ = Label(endText, "", 60, kText, true).ref<engine::Text>();
-  Control(w, card, "BtnClose", {0.5f, 0}, {0, 110}, {420, 120}, engine::kWhite, kThemeLight, "关闭", kText, [self] {
+  Control(w, card, "BtnClose", {0.5f, 0}, {0, 110}, {420, 120}, engine::kWhite, kThemeLight, engine::Tr("关闭"), kText, [self] {
     if (auto* p = self.get()) p->BtnClose();
   });
   card.SetActive(false);
@@ -195,14 +198,14 @@ void DemoAdVideo::Update(float dt) {
       download_ = DownloadState::Finished;
       installAt_ = t_ + 0.6f;
       ad_->Download([](IAppDownloadListener& l) { l.OnDownloadFinished(kDownloadBytes, kDownloadFile, kDownloadApp); });
-      if (auto* b = barText_.get()) b->text = "演示下载完成";
+      if (auto* b = barText_.get()) b->text = engine::Tr("演示下载完成");
     } else if (auto* b = barText_.get()) {
-      b->text = "演示下载中 " + std::to_string(static_cast<int>(100 * downloaded_ / kDownloadBytes)) + "%";
+      b->text = engine::Fill(engine::Tr("演示下载中 {0}%"), {std::to_string(static_cast<int>(100 * downloaded_ / kDownloadBytes))});
     }
   } else if (download_ == DownloadState::Finished && t_ >= installAt_) {
     download_ = DownloadState::Installed;
     ad_->Download([](IAppDownloadListener& l) { l.OnInstalled(kDownloadFile, kDownloadApp); });
-    if (auto* b = barText_.get()) b->text = "演示安装完成（什么也没有安装）";
+    if (auto* b = barText_.get()) b->text = engine::Tr("演示安装完成（什么也没有安装）");
   }
 }
 
@@ -232,7 +235,7 @@ void DemoAdVideo::End(bool skipped) {
   skipped_ = skipped;
   if (auto* k = skip_.get()) k->SetActive(false);
   if (auto* c = countdown_.get()) c->text = Seconds(0);
-  if (auto* e = endText_.get()) e->text = skipped ? "已跳过<br>本次没有奖励" : "视频播放完毕<br>奖励已发放";
+  if (auto* e = endText_.get()) e->text = skipped ? engine::Tr("已跳过<br>本次没有奖励") : engine::Tr("视频播放完毕<br>奖励已发放");
   if (auto* card = endCard_.get()) card->SetActive(true);
   if (!skipped) {
     engine::log::Info("ads: demo video " + std::to_string(ad_->serial()) + " played to the end");
@@ -280,7 +283,7 @@ void DemoAdVideo::BtnAdBar() {
     case DownloadState::Active:
       download_ = DownloadState::Paused;
       ad_->Download([&](IAppDownloadListener& l) { l.OnDownloadPaused(kDownloadBytes, cur, kDownloadFile, kDownloadApp); });
-      if (auto* b = barText_.get()) b->text = "演示下载已暂停，点击继续";
+      if (auto* b = barText_.get()) b->text = engine::Tr("演示下载已暂停，点击继续");
       break;
     case DownloadState::Finished:
     case DownloadState::Installed:

@@ -4,6 +4,7 @@
 
 #include "BuildSettings.h"
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
 #include "game/Comm/CommManager.h"
@@ -16,7 +17,7 @@ namespace game {
 namespace {
 
 constexpr engine::Color kRed{1, 0, 0, 1};
-constexpr const char* kTamper = "可能存在篡改游戏数据，导致游戏错乱！";
+constexpr const char* kTamper = engine::TrNoop("可能存在篡改游戏数据，导致游戏错乱！");
 
 void Show(const engine::ObjectRef& r, bool on) {
   if (auto* o = r.get()) o->SetActive(on);
@@ -38,8 +39,8 @@ void SaveSwitch(int SettingData::*field, int value) {
 void AdSettingSceneManager::Start() { InitView(); }
 
 void AdSettingSceneManager::InitView() {
-  SetText(textBanBen, std::string("应用版本：V ") + build_settings::kVersion);
-  SetText(textAppName, std::string("应用名称：") + build_settings::kProductName);
+  SetText(textBanBen, engine::Tr("应用版本：V ") + build_settings::kVersion);
+  SetText(textAppName, engine::Tr("应用名称：") + build_settings::kProductName);
   std::optional<TAdLiBaoSetting> wallet = DataManager::GetAdLiBaoSettingData();
   SetText(textGuangGaoDian, wallet ? std::to_string(wallet->adlibaomodel.adcount) : "-");
   auto s = DataManager::GetSettingData();
@@ -48,7 +49,7 @@ void AdSettingSceneManager::InitView() {
   Show(btnBgMOn, s->bgm == 1);
   Show(btnBgMOff, s->bgm != 1);
   // No balance to show: say why, as the grant would.
-  if (!wallet) CommManager::AddPrefabGameTipPanel(gameObject(), "游戏提示", kTamper, kRed);
+  if (!wallet) CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), engine::Tr(kTamper), kRed);
 }
 
 void AdSettingSceneManager::BtnYinXiaoOffClick() {
@@ -81,17 +82,17 @@ void AdSettingSceneManager::BtnBgmoOnClick() {
 
 void AdSettingSceneManager::ChuShiHuaAd() {
   if (auto* ad = gameObject().GetComponent<Example>()) ad->ChuShiHua();
-  SetText(textBtnAd, "正在广告初始化中  请稍后...");
+  SetText(textBtnAd, engine::Tr("正在广告初始化中  请稍后..."));
 }
 
 void AdSettingSceneManager::ChuShiHuaWanCheng() {
-  SetText(textBtnAd, "点击播放广告");
+  SetText(textBtnAd, engine::Tr("点击播放广告"));
   Show(btnAdOff, false);
   Show(btnAdOn, true);
   CommManager::AddPrefabGameTipPanel(
-      gameObject(), "游戏提示",
-      "初始化完成，可以点击播放！不过有些广告很恶心，先给您抱歉！因此建议：<br>1.禁用方向感应和安装权限。<br>2."
-      "要下载软件的广告建议直接关闭。<br>3.不出名的跳转别乱点。",
+      gameObject(), engine::Tr("游戏提示"),
+      engine::Tr("初始化完成，可以点击播放！不过有些广告很恶心，先给您抱歉！因此建议：<br>1.禁用方向感应和安装权限。<br>2."
+      "要下载软件的广告建议直接关闭。<br>3.不出名的跳转别乱点。"),
       kRed);
 }
 
@@ -103,13 +104,13 @@ void AdSettingSceneManager::BtnWatchAd() {
 void AdSettingSceneManager::WatchAdComplete() {
   std::optional<TAdLiBaoSetting> wallet = DataManager::GetAdLiBaoSettingData();
   if (!wallet) {
-    CommManager::AddPrefabGameTipPanel(gameObject(), "游戏提示", kTamper, kRed);
+    CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), engine::Tr(kTamper), kRed);
     return;
   }
   wallet->adlibaomodel.adcount += 1;
   DataManager::SaveAdLiBaoSettingData(*wallet);
   InitView();
-  CommManager::AddPrefabGameTipPanel(gameObject(), "游戏提示", "广告点数 +1", GameConfig::Cgreen);
+  CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), engine::Tr("广告点数 +1"), GameConfig::Cgreen);
 }
 
 void AdSettingSceneManager::AddAdCount() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
 #include "game/Comm/CommManager.h"
@@ -30,7 +31,7 @@ int AddStarsCapped(int have, int add) {
 
 }  // namespace
 
-const char* const EndPanelManager::kTamperMessage = "可能存在篡改游戏数据，导致游戏错乱！";
+const char* const EndPanelManager::kTamperMessage = engine::TrNoop("可能存在篡改游戏数据，导致游戏错乱！");
 
 void EndPanelManager::Start() { InitView(); }
 
@@ -107,7 +108,7 @@ void EndPanelManager::BtnFanBei() {
   if (!confirm) return;
   auto self = ref<EndPanelManager>();
   confirm->InitView(
-      "游戏确认", "使用一个广告点，可以将本局获得星星翻倍，请问您是否使用？",
+      engine::Tr("游戏确认"), engine::Tr("使用一个广告点，可以将本局获得星星翻倍，请问您是否使用？"),
       [self](const std::string& result) {
         if (auto* p = self.get()) p->ConfirmBackEvent(result);
       },
@@ -123,8 +124,8 @@ void EndPanelManager::ConfirmBackEvent(const std::string& /*result*/) {
   }
   if (data->adlibaomodel.adcount <= 0) {
     CommController::PlayYinXiaoAlertMusic();
-    CommManager::AddPrefabGameTipPanel(gameObject(), "游戏提示",
-                                       "很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！",
+    CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"),
+                                       engine::Tr("很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！"),
                                        GameConfig::CBlueBlackFull);
     return;
   }
@@ -148,7 +149,7 @@ void EndPanelManager::BtnBack() {
 }
 
 void EndPanelManager::ShowTamperMessage() {
-  CommManager::AddPrefabGameTipPanel(gameObject(), "游戏提示", kTamperMessage, engine::Color{1, 0, 0, 1});
+  CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), engine::Tr(kTamperMessage), engine::Color{1, 0, 0, 1});
 }
 
 }  // namespace game

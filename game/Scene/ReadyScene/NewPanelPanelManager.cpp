@@ -1,6 +1,7 @@
 #include "game/Scene/ReadyScene/NewPanelPanelManager.h"
 
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
@@ -43,7 +44,7 @@ void NewPanelPanelManager::InitFeiJiList() {
         if (auto* img = c->GetComponent<engine::Image>())
           img->sprite = CommMethod::LoadSpriteBySequenceFrame("Images/Obj/" + model->url.value_or(""), 0);
       } else if (c->name == "TextName") {
-        SetText(c, model->name.value_or(""));
+        SetText(c, engine::Tr(model->name.value_or("")));
       } else if (c->name == "ItemValue") {
         rowlist::FillStatistics(*c, *model, false);  // the panel shows no distances
       }
@@ -60,7 +61,7 @@ void NewPanelPanelManager::ItemChoose(engine::GameObject& obj, const PlanePtr& p
 void NewPanelPanelManager::BtnOK() {
   if (!selectPlane) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("请选择一种飞机类型！", GameConfig::CBlueBlackFull);
+    ShowTip(engine::Tr("请选择一种飞机类型！"), GameConfig::CBlueBlackFull);
     return;
   }
   size_t count = CommController::GetPlaneList().size();
@@ -74,7 +75,7 @@ void NewPanelPanelManager::BtnOK() {
   if (!dlg) return;
   if (auto* c = dlg->GetComponent<ConfirmDialogManager>()) {
     auto self = ref<NewPanelPanelManager>();
-    c->InitView("游戏确认", "给您添麻烦了！<br>第三架开始飞机需要消耗一个广告点，请问您是否使用？",
+    c->InitView(engine::Tr("游戏确认"), engine::Tr("给您添麻烦了！<br>第三架开始飞机需要消耗一个广告点，请问您是否使用？"),
                 [self](const std::string& result) {
                   if (auto* m = self.get()) m->ConfirmBackEventNewPlane(result);
                 },
@@ -86,12 +87,12 @@ void NewPanelPanelManager::ConfirmBackEventNewPlane(const std::string&) {
   std::optional<TAdLiBaoSetting> envelope = DataManager::GetAdLiBaoSettingData();
   if (!envelope) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("可能存在篡改游戏数据，导致游戏错乱！", kTamperRed);
+    ShowTip(engine::Tr("可能存在篡改游戏数据，导致游戏错乱！"), kTamperRed);
     return;
   }
   if (envelope->adlibaomodel.adcount <= 0) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！",
+    ShowTip(engine::Tr("很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！"),
             GameConfig::CBlueBlackFull);
     return;
   }
@@ -114,7 +115,7 @@ void NewPanelPanelManager::BtnClose() {
 }
 
 void NewPanelPanelManager::ShowTip(const std::string& content, engine::Color color) {
-  CommManager::AddPrefabGameTipPanel(gameObject(), "游戏提示", content, color);
+  CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), content, color);
 }
 
 }  // namespace game

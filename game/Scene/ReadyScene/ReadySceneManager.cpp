@@ -1,6 +1,7 @@
 #include "game/Scene/ReadyScene/ReadySceneManager.h"
 
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
 #include "game/Comm/CommManager.h"
@@ -68,7 +69,7 @@ void ReadySceneManager::InitFeiJiList(const std::vector<PlanePtr>& list) {
           img->color = GameConfig::GetColorByString(plane->colorstring);
         }
       } else if (c->name == "TextName") {
-        SetText(c, plane->name.value_or(""));
+        SetText(c, engine::Tr(plane->name.value_or("")));
       } else if (c->name == "LeiJiLiCheng") {
         SetText(c->child(1), FormatFloat(plane->leijilicheng));
       } else if (c->name == "ItemValue") {
@@ -102,21 +103,21 @@ void ReadySceneManager::GoWithSelection(const std::string& scene) {
     world().LoadScene(scene);
   } else {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("请选择一架飞机！");
+    ShowTip(engine::Tr("请选择一架飞机！"));
   }
 }
 
 void ReadySceneManager::BtnDelete() {
   CommController::PlayYinXiaoAlertMusic();
   if (!selectPlane) {
-    ShowTip("请选择一架飞机！");
+    ShowTip(engine::Tr("请选择一架飞机！"));
     return;
   }
   engine::GameObject* dlg = CommManager::AddPrefabConfirmDialogPanel(gameObject());
   if (!dlg) return;
   if (auto* c = dlg->GetComponent<ConfirmDialogManager>()) {
     auto self = ref<ReadySceneManager>();
-    c->InitView("游戏确认", "是否确定删除该飞机？<br>删除后不可恢复！",
+    c->InitView(engine::Tr("游戏确认"), engine::Tr("是否确定删除该飞机？<br>删除后不可恢复！"),
                 [self](const std::string& result) {
                   if (auto* m = self.get()) m->ConfirmBackEvent(result);
                 },
@@ -136,7 +137,7 @@ void ReadySceneManager::BtnBack() {
 }
 
 void ReadySceneManager::ShowTip(const std::string& content) {
-  CommManager::AddPrefabGameTipPanel(gameObject(), "游戏提示", content, GameConfig::CBlueBlackFull);
+  CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), content, GameConfig::CBlueBlackFull);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/Scene/ShengJiScene/ShengJiSceneManager.h"
 
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
 #include "game/Comm/CommManager.h"
@@ -71,7 +72,7 @@ void ShengJiSceneManager::InitView() {
     img->color = GameConfig::GetColorByString(plane.colorstring);
   }
   SetText(textShengJiCount, std::to_string(plane.levelcount));
-  SetText(textName, plane.name.value_or(""));
+  SetText(textName, engine::Tr(plane.name.value_or("")));
   SetText(textLeiJiLiCheng, FormatFloat(plane.leijilicheng));
   SetText(textSuDu, FormatFloat(plane.speed));
   SetText(textZhuanXiangSuDu, FormatFloat(plane.guaiwaispeed));
@@ -108,7 +109,7 @@ void ShengJiSceneManager::InitColorList() {
     }
     if (auto* img = row.GetComponent<engine::Image>()) img->color = entry.color;
     for (engine::GameObject* c : row.children())
-      if (c->name == "Text") rowlist::SetText(c, entry.name.value_or(""));
+      if (c->name == "Text") rowlist::SetText(c, engine::Tr(entry.name.value_or("")));
     if (plane && plane->colorstring == entry.colorstring) ItemChoose(row);
   });
 }
@@ -126,7 +127,7 @@ void ShengJiSceneManager::BtnChangeColor(const std::optional<std::string>& color
   if (leaving_ || !plane) return;
   if (plane->colorstring == color) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("已经是当前颜色，无需更改！");
+    ShowTip(engine::Tr("已经是当前颜色，无需更改！"));
     return;
   }
   genggaicolor = color;
@@ -135,7 +136,7 @@ void ShengJiSceneManager::BtnChangeColor(const std::optional<std::string>& color
   if (!dlg) return;
   if (auto* c = dlg->GetComponent<ConfirmDialogManager>()) {
     auto self = ref<ShengJiSceneManager>();
-    c->InitView("游戏确认", "是否确定花费1000星星，更改此飞机的颜色？",
+    c->InitView(engine::Tr("游戏确认"), engine::Tr("是否确定花费1000星星，更改此飞机的颜色？"),
                 [self](const std::string& result) {
                   if (auto* m = self.get()) m->ConfirmBackEvent(result);
                 },
@@ -154,7 +155,7 @@ void ShengJiSceneManager::ConfirmBackEvent(const std::string&) {
   }
   if (envelope->adlibaomodel.starcount < kRepaintPrice) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("抱歉，您的星星数量不足，更改颜色需要1000星星！");
+    ShowTip(engine::Tr("抱歉，您的星星数量不足，更改颜色需要1000星星！"));
     return;
   }
   CommController::PlayButtonMusic();
@@ -170,7 +171,7 @@ void ShengJiSceneManager::BtnShengJi(const std::string& code) {
   if (leaving_ || !plane) return;
   if (plane->levelcount >= kMaxUpgrades) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("抱歉，最多升级17次！");
+    ShowTip(engine::Tr("抱歉，最多升级17次！"));
     return;
   }
   std::optional<TAdLiBaoSetting> envelope = DataManager::GetAdLiBaoSettingData();
@@ -181,7 +182,7 @@ void ShengJiSceneManager::BtnShengJi(const std::string& code) {
   }
   if (envelope->adlibaomodel.starcount < kUpgradePrice) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("抱歉，您的星星数量不足！");
+    ShowTip(engine::Tr("抱歉，您的星星数量不足！"));
     return;
   }
   envelope->adlibaomodel.starcount -= kUpgradePrice;
@@ -207,7 +208,7 @@ void ShengJiSceneManager::BtnDelete() {
   if (!dlg) return;
   if (auto* c = dlg->GetComponent<ConfirmDialogManager>()) {
     auto self = ref<ShengJiSceneManager>();
-    c->InitView("游戏确认", "是否确定删除该飞机？<br>删除后不可恢复！",
+    c->InitView(engine::Tr("游戏确认"), engine::Tr("是否确定删除该飞机？<br>删除后不可恢复！"),
                 [self](const std::string& result) {
                   if (auto* m = self.get()) m->DeleteConfirmBackEvent(result);
                 },
@@ -226,11 +227,11 @@ void ShengJiSceneManager::BtnBack() {
 }
 
 void ShengJiSceneManager::ShowTip(const std::string& content) {
-  CommManager::AddPrefabGameTipPanel(gameObject(), "游戏提示", content, GameConfig::CBlueBlackFull);
+  CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), content, GameConfig::CBlueBlackFull);
 }
 
 void ShengJiSceneManager::ShowTamper() {
-  CommManager::AddPrefabGameTipPanel(gameObject(), "游戏提示", "可能存在篡改游戏数据，导致游戏错乱！", kTamperRed);
+  CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), engine::Tr("可能存在篡改游戏数据，导致游戏错乱！"), kTamperRed);
 }
 
 }  // namespace game
