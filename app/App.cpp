@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/DataManager.h"
+#include "game/Comm/Preferences.h"
 #include "game/Scene/MainGame/AutoPilot.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -53,9 +54,6 @@ bool PrepareDataFolder(const Options& o) {
   return true;
 }
 
-// The language kept in the preferences, if any.
-std::optional<std::string> PreferredLanguage() { return std::nullopt; }
-
 std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::string& assets) {
   if (o.headless) {
     platform_headless::HeadlessOptions h;
@@ -89,6 +87,8 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
   std::string window;
   std::string seed;
   cli.add_option("--data-dir", out.dataDir, Tr("存档文件和日志所在的文件夹"))->type_name("DIR");
+  cli.add_option("--config-dir", out.configDir, Tr("游戏自身偏好设置（语言、已看过的提示）所在的文件夹"))
+      ->type_name("DIR");
   cli.add_flag("--headless", out.headless, Tr("没有窗口和声音：固定的帧时长，尽快运行"));
   cli.add_option("--script", out.script, Tr("用这个自动化脚本驱动游戏"))
       ->type_name("FILE");
@@ -147,8 +147,9 @@ int Run(const Options& o, const std::string& exeDir) {
     return 1;
   }
   if (!PrepareDataFolder(o)) return 1;
+  if (!o.configDir.empty()) game::Preferences::SetFolder(o.configDir);
   engine::translate::SetCatalogFolders(CatalogFolders(exeDir));
-  engine::translate::UseLanguage(ChooseLanguage(o.lang, !o.script.empty(), PreferredLanguage(),
+  engine::translate::UseLanguage(ChooseLanguage(o.lang, !o.script.empty(), game::Preferences::Get("language"),
                                                 engine::translate::LanguageFromEnvironment()));
 
   std::optional<engine::ScriptRunner> script;

@@ -2,7 +2,7 @@
 // The program: reads the command line, finds the assets and the data folder,
 // builds the world, picks the platform and runs the loop.
 //
-//   ventaloft [--data-dir DIR] [--headless] [--script FILE] [--scene NAME]
+//   ventaloft [--data-dir DIR] [--config-dir DIR] [--headless] [--script FILE] [--scene NAME]
 //             [--seed N] [--fps N] [--window WxH] [--fullscreen] [--mute]
 //             [--ads MODE] [--lang zh|en] [--version] [--help]
 #include <cstdint>
@@ -17,6 +17,7 @@ inline constexpr const char* kAdModes[] = {"fill", "nofill", "fail-init", "slow-
 
 struct Options {
   std::string dataDir;                // empty: $XDG_DATA_HOME/ventaloft (~/.local/share/ventaloft)
+  std::string configDir;              // empty: $XDG_CONFIG_HOME/ventaloft (~/.config/ventaloft)
   bool headless = false;
   std::string script;                 // empty: no script
   std::string scene = "MenuScene";    // the scene the run starts on

@@ -35,6 +35,8 @@ for a in "$@"; do
 done
 
 cd "$case_dir"
+# The game's own preferences go to the case folder, never to the user's.
+export XDG_CONFIG_HOME="$case_dir/config"
 "${cmd[@]}" >"$case_dir/.stdout" 2>"$case_dir/.stderr"
 got=$?
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "game/Comm/DataManager.h"
+#include "game/Comm/Preferences.h"
 
 namespace test_support {
 
@@ -20,6 +21,9 @@ TempDataDir::TempDataDir() {
   path_ = tmpl;
   game::DataManager::SetPersistentDataPath(path_);
   game::DataManager::TakeRecoveredFiles();
+  // The preferences of a test live beside its data folder, never in the
+  // user's own config folder.
+  game::Preferences::SetFolder(path_ + "-config");
 }
 
 TempDataDir::~TempDataDir() {
@@ -32,6 +36,7 @@ TempDataDir::~TempDataDir() {
     }
   }
   fs::remove_all(path_, ec);
+  fs::remove_all(path_ + "-config", ec);
 }
 
 std::string TempDataDir::File(const std::string& dbname) const {

@@ -2,7 +2,8 @@
 // A fresh, empty persistent data folder for one test: made in the system's
 // temporary folder, set as DataManager's data folder, removed afterwards.
 // Also empties DataManager's list of recovered files, so each test sees only
-// its own.
+// its own, and points the preferences at a fresh folder beside it
+// (path() + "-config").
 #include <string>
 #include <vector>
 
