@@ -28,13 +28,13 @@ add_dependencies(ventaloft catalogs)
 # The sources whose texts are marked: Tr("...") and TrNoop("...").
 set(VENTALOFT_XGETTEXT_ARGS --from-code=UTF-8 --language=C++ --keyword=Tr --keyword=TrNoop
     --add-comments=TRANSLATORS: --package-name=Ventaloft --package-version=${PROJECT_VERSION}
-    --msgid-bugs-address= --no-wrap --sort-by-file)
+    --msgid-bugs-address=ventaloft --add-location=file --no-wrap --sort-by-file)
 set(VENTALOFT_TEXT_DIRS app content engine game platform)
 add_custom_target(pot
   COMMAND ${CMAKE_COMMAND} -DXGETTEXT=${XGETTEXT} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
           -DOUTPUT=${CMAKE_SOURCE_DIR}/po/ventaloft.pot "-DARGS=${VENTALOFT_XGETTEXT_ARGS}"
           "-DDIRS=${VENTALOFT_TEXT_DIRS}" -P ${CMAKE_SOURCE_DIR}/cmake/ExtractTexts.cmake
-  COMMENT "Extracting po/ventaloft.pot")
+  COMMENT "Extracting po/ventaloft.pot" VERBATIM)
 add_custom_target(po-update
   COMMAND ${CMAKE_COMMAND} -E echo "merging po/ventaloft.pot"
   DEPENDS pot)

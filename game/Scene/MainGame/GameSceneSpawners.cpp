@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/Comm/CommManager.h"
 #include "game/Comm/CommMethod.h"
