@@ -46,6 +46,9 @@ inline constexpr float kHudSize = 56;
 inline constexpr float kButtonSize = 46;
 inline constexpr float kBodySize = 40;
 inline constexpr float kCaptionSize = 30;
+// The floor a label's text shrinks to when it does not fit its rectangle
+// at its own size (a long translation, a small window).
+inline constexpr float kFloorSize = 22;
 
 // Shapes.
 inline constexpr float kPanelRadius = 32;

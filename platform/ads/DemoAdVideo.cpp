@@ -52,6 +52,7 @@ engine::Text& Label(GameObject& o, const std::string& text, float size, Color c,
   auto& t = o.AddComponent<engine::Text>();
   t.text = text;
   t.fontSize = size;
+  t.minFontSize = std::min(size, 22.0f);  // shrinks to fit, as the game's labels do
   t.color = c;
   t.bold = bold;
   return t;

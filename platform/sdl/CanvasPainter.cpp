@@ -355,6 +355,9 @@ void CanvasPainter::DrawOne(const engine::DrawText& t) {
       .wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::floor(f.w))) : 0,
       .bold = t.bold,
       .lineAlign = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER,
+      .boxWidth = std::max(1, static_cast<int>(std::floor(f.w))),
+      .boxHeight = std::max(1, static_cast<int>(std::floor(f.h))),
+      .minPixelSize = t.minFontSize > 0 ? std::max(1, static_cast<int>(std::lround(t.minFontSize * box_.scale))) : 0,
   };
   TextTexture tex = texts_.Get(key);
   if (!tex.texture) return;

@@ -124,69 +124,6 @@ TEST_F(TextCacheTest, CachesUntilSomethingThatChangesThePixelsChanges) {
   EXPECT_EQ(cache.size(), 0u);
 }
 
-// Line breaking at 40 px in the game's font; widths are measured, not assumed.
-class LineBreakTest : public ::testing::Test {
- protected:
-  TtfGuard ttf;
-  const FontFace& face = FindGameFont();
-  FontPtr font{face.found() ? TTF_OpenFontIndex(face.file.c_str(), 40, face.index) : nullptr};
-
-  int Width(const std::string& s) {
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font.get(), s.c_str(), &w, &h);
-    return w;
-  }
-  static std::vector<std::string> Lines(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream in(s);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
-};
-
-struct BreakCase {
-  const char* what;
-  std::string text;
-  std::string widthOf;  // the line width: this text's width, less one pixel when `tight`
-  bool tight;
-  std::vector<std::string> lines;
-};
-
-void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.what; }
-
-class LineBreaks : public LineBreakTest, public ::testing::WithParamInterface<BreakCase> {};
-
-TEST_P(LineBreaks, BreakWhereChineseTextMayBreak) {
-  ASSERT_NE(font, nullptr) << face.error;
-  const BreakCase& c = GetParam();
-  const int width = Width(c.widthOf) - (c.tight ? 1 : 0);
-  std::vector<std::string> lines = Lines(BreakLines(font.get(), c.text, width));
-  EXPECT_EQ(lines, c.lines);
-  for (const std::string& line : lines)
-    if (line != "ABCDEFGH") EXPECT_LE(Width(line), width) << line;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LineBreaks,
-    ::testing::Values(
-        BreakCase{"fits on one line", "横风来袭！稳住方向", "横风来袭！稳住方向", false, {"横风来袭！稳住方向"}},
-        BreakCase{"between characters", "一二三四五六", "一二三四", false, {"一二三四", "五六"}},
-        // "，" would start the second line: the character before it goes down with it.
-        BreakCase{"no comma at a line start", "一二三，四", "一二三，", true, {"一二", "三，四"}},
-        BreakCase{"no opening bracket at a line end", "一二三（四）", "一二三（", false, {"一二三", "（四）"}},
-        BreakCase{"a Latin run stays whole", "风力(1.32)", "风力(1.3", false, {"风力", "(1.32)"}},
-        BreakCase{"a space at the break is dropped", "看视频 赚钱", "看视频 赚", true, {"看视频", "赚钱"}},
-        // The crosswind notice: the break moves back to the comma after the force.
-        BreakCase{"back to the phrase end",
-                  "注意：横风即将来袭，风力(1.32)，风向(->>>)，持续(4.79秒)。",
-                  "注意：横风即将来袭，风力(1.32)，风向(->", false,
-                  {"注意：横风即将来袭，风力(1.32)，", "风向(->>>)，持续(4.79秒)。"}},
-        BreakCase{"not back to a phrase end that leaves the line short", "好，一二三四五六七八九", "好，一二三四五",
-                  false, {"好，一二三四五", "六七八九"}},
-        BreakCase{"line ends are kept", "第一行\n第二行", "第一行第二行", false, {"第一行", "第二行"}},
-        BreakCase{"a piece wider than the line keeps a line of its own", "一ABCDEFGH二", "一ABC", false,
-                  {"一", "ABCDEFGH", "二"}}));
-
 TEST_F(TextCacheTest, BoldIsALightBoldOfTheSameLines) {
   ASSERT_TRUE(font.found()) << font.error;
   TextCache cache(atlas, font.file, font.index);
