@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/TextFit.h"
 
 namespace platform_sdl {
 
@@ -348,16 +349,17 @@ void CanvasPainter::DrawOne(const engine::DrawText& t) {
   SDL_FRect f = box_.ToWindowRect(Normalised(t.rect));
   SDL_Color c = ToSdl(t.color);
   int column = Column(t.align), row = Row(t.align);
+  const TextFitRequest fit = FitRequestOf(t, box_.scale);
   TextKey key{
       .text = t.text,
-      .pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * box_.scale))),
+      .pixelSize = fit.pixelSize,
       .rgba = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a,
-      .wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::floor(f.w))) : 0,
+      .wrapWidth = t.wrap ? fit.boxWidth : 0,
       .bold = t.bold,
       .lineAlign = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER,
-      .boxWidth = std::max(1, static_cast<int>(std::floor(f.w))),
-      .boxHeight = std::max(1, static_cast<int>(std::floor(f.h))),
-      .minPixelSize = t.minFontSize > 0 ? std::max(1, static_cast<int>(std::lround(t.minFontSize * box_.scale))) : 0,
+      .boxWidth = fit.boxWidth,
+      .boxHeight = fit.boxHeight,
+      .minPixelSize = fit.minPixelSize,
   };
   TextTexture tex = texts_.Get(key);
   if (!tex.texture) return;

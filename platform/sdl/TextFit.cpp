@@ -1,6 +1,7 @@
 #include "platform/sdl/TextFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Translate.h"
 #include "platform/sdl/LineBreaker.h"
@@ -19,6 +20,19 @@ int Width(TTF_Font* font, std::string_view s) {
 const char* BreakLocale() { return engine::translate::CurrentLanguage() == "zh" ? "zh" : "en"; }
 
 }  // namespace
+
+TextFitRequest FitRequestOf(const engine::DrawText& t, float scale) {
+  auto pixels = [scale](float canvas) { return std::max(1, static_cast<int>(std::floor(canvas * scale))); };
+  return {
+      .text = t.text,
+      .pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * scale))),
+      .minPixelSize = t.minFontSize > 0 ? std::max(1, static_cast<int>(std::lround(t.minFontSize * scale))) : 0,
+      .boxWidth = pixels(std::abs(t.rect.w)),
+      .boxHeight = pixels(std::abs(t.rect.h)),
+      .wrap = t.wrap,
+      .bold = t.bold,
+  };
+}
 
 int BoldReach(int pixelSize) { return std::max(1, (pixelSize + 12) / 24); }
 

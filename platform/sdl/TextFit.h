@@ -9,6 +9,8 @@
 
 #include <SDL_ttf.h>
 
+#include "engine/DrawList.h"
+
 namespace platform_sdl {
 
 // The font at a pixel size (nullptr when it cannot be opened).
@@ -30,6 +32,11 @@ struct TextFit {
   int w = 0, h = 0;       // the pixels it takes (as the renderer draws it)
   bool fits = false;      // w and h within the box (false: even at the floor)
 };
+
+// The request for a drawn text shown at `scale` window pixels per canvas
+// pixel, as the painter makes it (the text itself is not copied: `t` must
+// outlive the request).
+TextFitRequest FitRequestOf(const engine::DrawText& t, float scale);
 
 // How far the light synthetic bold reaches right: one pixel for body text in
 // the default window, two at full canvas size.
