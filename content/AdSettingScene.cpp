@@ -141,10 +141,10 @@ void RegisterAdSettingScene(World& world) {
                           {880, 100}, {kBodySize, kTextDark})
                         .GetRef<engine::Text>();
     GameObject& off = Button(w, adPanel, "btnAdOff", {0.5f, 0.5f}, {0, -60}, {640, 120},
-                             {engine::Tr("启动广告服务"), ButtonStyle::Primary, "Images/UI/Icon/video"},
+                             {.caption = engine::Tr("启动广告服务"), .style = ButtonStyle::Primary, .icon = "Images/UI/Icon/video"},
                              Bind(ctl, &game::AdSettingSceneManager::ChuShiHuaAd));
     GameObject& on = Button(w, adPanel, "btnAdOn", {0.5f, 0.5f}, {0, -60}, {640, 120},
-                            {engine::Tr("看视频 赚广告点数"), ButtonStyle::Confirm, "Images/UI/Icon/video"},
+                            {.caption = engine::Tr("看视频 赚广告点数"), .style = ButtonStyle::Confirm, .icon = "Images/UI/Icon/video"},
                             Bind(ctl, &game::AdSettingSceneManager::BtnWatchAd));
     on.SetActive(false);
     mgr.btnAdOff = off.ref();

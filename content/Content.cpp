@@ -10,6 +10,7 @@ void RegisterAll(engine::World& world) {
   RegisterShengJiScene(world);
   RegisterGameScene(world);
   RegisterShowcaseScene(world);
+  RegisterAdVideoTemplate(world);
 }
 
 }  // namespace content

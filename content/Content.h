@@ -16,5 +16,6 @@ void RegisterReadyScene(engine::World& world);       // with the new-plane panel
 void RegisterShengJiScene(engine::World& world);
 void RegisterGameScene(engine::World& world);        // with the run's templates
 void RegisterShowcaseScene(engine::World& world);    // for tests only
+void RegisterAdVideoTemplate(engine::World& world);  // the ad network's demonstration video
 
 }  // namespace content

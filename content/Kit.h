@@ -38,6 +38,11 @@ inline constexpr Color kDangerDeep = Color::Bytes(184, 67, 63);
 inline constexpr Color kDisabled = Color::Bytes(185, 196, 206);
 inline constexpr Color kWhite{1, 1, 1, 1};
 inline constexpr Color kDim = Color::Bytes(31, 52, 71, 115);
+// The demonstration video's little sky.
+inline constexpr Color kNight = Color::Bytes(16, 32, 46);
+inline constexpr Color kSky = Color::Bytes(140, 203, 242);
+inline constexpr Color kGrass = Color::Bytes(156, 203, 106);
+inline constexpr Color kChip = Color::Bytes(31, 52, 71, 200);  // a dark chip over a picture
 
 // Type scale.
 inline constexpr float kTitleSize = 88;

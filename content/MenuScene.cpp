@@ -65,7 +65,7 @@ void RegisterMenuScene(World& world) {
              if (auto* c = ctl.get()) c->BtnStart();
            });
     Button(w, root, "BtnAdSetting", {0.5f, 0}, {0, 690}, {600, 120},
-           {engine::Tr("设置"), ButtonStyle::Secondary, "Images/UI/Icon/settings"}, [ctl] {
+           {.caption = engine::Tr("设置"), .style = ButtonStyle::Secondary, .icon = "Images/UI/Icon/settings"}, [ctl] {
              if (auto* c = ctl.get()) c->BtnAdSetting();
            });
   });

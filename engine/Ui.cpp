@@ -24,9 +24,15 @@ Rect RectTransform::canvasRect() const {
 }
 
 std::string Text::displayText() const {
-  std::string out = text;
-  for (size_t pos; (pos = out.find("<br>")) != std::string::npos;) out.replace(pos, 4, "\n");
-  return out;
+  std::string out;
+  out.reserve(text.size());
+  for (size_t from = 0;;) {
+    size_t at = text.find("<br>", from);
+    out.append(text, from, at == std::string::npos ? std::string::npos : at - from);
+    if (at == std::string::npos) return out;
+    out += '\n';
+    from = at + 4;
+  }
 }
 
 void Button::Click() {

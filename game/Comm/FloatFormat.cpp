@@ -24,10 +24,9 @@ std::string FormatFloat(float v) {
   std::string sci(buf, res.ptr);
   auto e = sci.find('e');
   int exp = std::atoi(sci.c_str() + e + 1);
-  std::string digits;
-  for (size_t i = 0; i < e; ++i) {
-    if (sci[i] != '.') digits += sci[i];
-  }
+  // "d.ddd...": the first digit, the point, then 120 more digits.
+  std::string digits = sci.substr(0, e);
+  digits.erase(1, 1);
   bool up = digits[kDigits] >= '5';
   digits.resize(kDigits);
   if (up) {

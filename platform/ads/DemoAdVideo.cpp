@@ -14,148 +14,81 @@ namespace platform_ads {
 
 namespace {
 
-using engine::Color;
 using engine::GameObject;
-using engine::Vec2;
-
-// The house colours, repeated here because the platform does not see content/.
-constexpr Color kNight = Color::Bytes(16, 32, 46);
-constexpr Color kSky = Color::Bytes(140, 203, 242);
-constexpr Color kGrass = Color::Bytes(156, 203, 106);
-constexpr Color kGold = Color::Bytes(246, 195, 67);
-constexpr Color kTheme = Color::Bytes(77, 120, 156);
-constexpr Color kThemeDeep = Color::Bytes(62, 102, 135);
-constexpr Color kThemeLight = Color::Bytes(127, 166, 198);
-constexpr Color kText = Color::Bytes(31, 52, 71);
-constexpr Color kPaper = Color::Bytes(244, 248, 251);
-constexpr Color kChip = Color::Bytes(31, 52, 71, 200);
 
 constexpr long kDownloadBytes = 8 * 1024 * 1024;
 constexpr const char* kDownloadFile = "demo_app.apk";
 constexpr const char* kDownloadApp = "演示应用";
 
-GameObject& Ui(engine::World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-  GameObject& o = w.CreateUiObject(name, &parent, size);
-  engine::PlaceUi(o, anchor, offset, size);
-  return o;
-}
-
-engine::Image& Fill(GameObject& o, Color c, float radius, bool blocks = false) {
-  auto& img = o.AddComponent<engine::Image>();
-  img.color = c;
-  img.cornerRadius = radius;
-  img.raycastTarget = blocks;
-  return img;
-}
-
-engine::Text& Label(GameObject& o, const std::string& text, float size, Color c, bool bold) {
-  auto& t = o.AddComponent<engine::Text>();
-  t.text = text;
-  t.fontSize = size;
-  t.minFontSize = std::min(size, 22.0f);  // shrinks to fit, as the game's labels do
-  t.color = c;
-  t.bold = bold;
-  return t;
-}
-
-GameObject& Picture(engine::World& w, GameObject& parent, const std::string& name, const std::string& sprite,
-                    Vec2 offset, Vec2 size) {
-  GameObject& o = Ui(w, parent, name, {0.5f, 0.5f}, offset, size);
-  auto& img = o.AddComponent<engine::Image>();
-  img.sprite = w.resources().LoadSprite(sprite);
-  img.raycastTarget = false;
-  return o;
-}
-
-template <class Fn>
-GameObject& Control(engine::World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset,
-                    Vec2 size, Color fill, Color edge, const std::string& caption, Color text, Fn onClick) {
-  GameObject& o = Ui(w, parent, name, anchor, offset, size);
-  auto& img = Fill(o, fill, 24, true);
-  img.outline = 4;
-  img.outlineColor = edge;
-  img.shadowOffset = 8;
-  img.shadowAlpha = 0.22f;
-  auto& b = o.AddComponent<engine::Button>();
-  b.onClick = onClick;
-  GameObject& label = Ui(w, o, "Text", {0.5f, 0.5f}, {0, 0}, {size.x - 24, size.y});
-  Label(label, caption, 40, text, true);
-  return o;
-}
-
 std::string Seconds(float left) {
   return engine::Fill(engine::Tr("{0} 秒"), {std::to_string(static_cast<int>(std::ceil(std::max(0.0f, left))))});
+}
+
+// The layout, from the registered template; without one (a world that has
+// not registered the game's content), a bare full-canvas root that still
+// blocks the scene, plays, notifies and closes by itself or by Escape.
+GameObject& Layout(engine::World& w) {
+  if (GameObject* o = w.Instantiate(kAdVideoTemplate)) return *o;
+  engine::log::Error(std::string("ads: no template ") + kAdVideoTemplate + ": the demo video shows a bare screen");
+  GameObject& root = w.CreateUiObject("AdVideo", nullptr, {engine::kCanvasWidth, engine::kCanvasHeight});
+  root.SetLocalPosition({engine::kCanvasWidth / 2, engine::kCanvasHeight / 2, 0});
+  root.AddComponent<engine::Image>().color = {0, 0, 0, 1};
+  return root;
+}
+
+// The `index`-th descendant named `name` of `parent`, depth first.
+GameObject* Part(const GameObject& parent, const std::string& name, int index = 0) {
+  for (GameObject* c : parent.children()) {
+    if (c->name == name && index-- == 0) return c;
+    if (GameObject* d = Part(*c, name, index)) return d;
+  }
+  return nullptr;
+}
+
+engine::ObjectRef RefOf(const GameObject* o) { return o ? o->ref() : engine::ObjectRef{}; }
+
+// Binds a control of the layout to one of the video's handlers.
+void Bind(const GameObject& root, const std::string& name, engine::Ref<DemoAdVideo> self, void (DemoAdVideo::*fn)()) {
+  GameObject* o = Part(root, name);
+  auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
+  if (!b) return;
+  b->onClick = [self, fn] {
+    if (auto* p = self.get()) (p->*fn)();
+  };
 }
 
 }  // namespace
 
 DemoAdVideo& DemoAdVideo::Open(engine::World& w, std::shared_ptr<detail::SimRewardVideoAd> ad) {
   engine::World::BuildScope scope(w);
-  GameObject& root = w.CreateUiObject("AdVideo", nullptr, {engine::kCanvasWidth, engine::kCanvasHeight});
-  root.SetLocalPosition({engine::kCanvasWidth / 2, engine::kCanvasHeight / 2, 0});
-  Fill(root, kNight, 0, true);  // blocks the scene beneath
+  GameObject& root = Layout(w);
   auto& v = root.AddComponent<DemoAdVideo>();
   v.ad_ = std::move(ad);
   auto self = v.ref<DemoAdVideo>();
 
-  // The stage: a little sky with a plane climbing past clouds and stars.
-  GameObject& stage = Ui(w, root, "Stage", {0.5f, 0.5f}, {0, 60}, {1000, 1300});
-  Fill(stage, kSky, 32);
-  GameObject& ground = Ui(w, stage, "Ground", {0.5f, 0}, {0, 130}, {1000, 260});
-  Fill(ground, kGrass, 32);
-  v.cloudA_ = Picture(w, stage, "Cloud", "Images/Menu/cloud1", {-250, 330}, {300, 162}).ref();
-  v.cloudB_ = Picture(w, stage, "Cloud", "Images/Menu/cloud2", {260, -40}, {260, 140}).ref();
-  for (int i = 0; i < 3; ++i)
-    v.star_[i] = Picture(w, stage, "Star", "Images/UI/Icon/star", {-300.0f + 300 * i, 120.0f + 90 * (i % 2)}, {110, 110}).ref();
-  v.plane_ = Picture(w, stage, "Plane", "Images/UI/Icon/plane", {-380, -300}, {220, 220}).ref();
-  GameObject& head = Ui(w, stage, "Headline", {0.5f, 1}, {0, -110}, {900, 120});
-  Label(head, engine::Tr("乘风而上，越飞越远"), 60, kText, true);
-  GameObject& sub = Ui(w, stage, "Subline", {0.5f, 1}, {0, -200}, {900, 60});
-  Label(sub, engine::Tr("看完这段动画，可以领取 1 个广告点数"), 40, kText, false);
-
-  // The label that says what this is, always in view.
-  GameObject& badge = Ui(w, root, "Badge", {0, 1}, {210, -95}, {340, 110});
-  Fill(badge, kGold, 16);
-  GameObject& badgeText = Ui(w, badge, "Text", {0.5f, 0.5f}, {0, 0}, {320, 110});
-  Label(badgeText, engine::Tr("演示广告"), 56, kText, true);
-  GameObject& note = Ui(w, root, "Note", {0.5f, 1}, {0, -200}, {1000, 50});
-  Label(note, engine::Tr("游戏内置的演示动画，不是真实广告，也不联网"), 30, engine::kWhite, false);
-
-  GameObject& count = Ui(w, root, "textCountdown", {1, 1}, {-330, -95}, {200, 100});
-  Fill(count, kChip, 16);
-  v.countdown_ = Label(count, Seconds(v.ad_->settings().videoSeconds), 46, engine::kWhite, true)
-                     .ref<engine::Text>();
-
-  GameObject& skip = Control(w, root, "BtnSkip", {1, 1}, {-120, -95}, {180, 100}, kPaper, kThemeLight, engine::Tr("跳过"), kText,
-                             [self] {
-                               if (auto* p = self.get()) p->BtnSkip();
-                             });
-  skip.SetActive(false);
-  v.skip_ = skip.ref();
-
-  GameObject& bar = Control(w, root, "BtnAdBar", {0.5f, 0}, {0, 160}, {940, 120}, kTheme, kThemeDeep,
-                            engine::Tr("了解详情（演示，不会真的下载）"), engine::kWhite, [self] {
-                              if (auto* p = self.get()) p->BtnAdBar();
-                            });
-  v.barText_ = bar.FindChild("Text")->GetRef<engine::Text>();
-
-  GameObject& card = Ui(w, root, "EndCard", {0.5f, 0.5f}, {0, 60}, {860, 560});
-  auto& cardImg = Fill(card, kPaper, 32, true);
-  cardImg.outline = 4;
-  cardImg.outlineColor = kThemeLight;
-  cardImg.shadowOffset = 10;
-  cardImg.shadowAlpha = 0.22f;
-  GameObject& endText = Ui(w, card, "textEndCard", {0.5f, 1}, {0, -170}, {780, 240});
-  v.endText_ = Label(endText, "", 60, kText, true).ref<engine::Text>();
-  Control(w, card, "BtnClose", {0.5f, 0}, {0, 110}, {420, 120}, engine::kWhite, kThemeLight, engine::Tr("关闭"), kText, [self] {
-    if (auto* p = self.get()) p->BtnClose();
-  });
-  card.SetActive(false);
-  v.endCard_ = card.ref();
+  if (GameObject* stage = Part(root, "Stage")) {
+    v.cloudA_ = RefOf(Part(*stage, "Cloud", 0));
+    v.cloudB_ = RefOf(Part(*stage, "Cloud", 1));
+    for (int i = 0; i < 3; ++i) v.star_[i] = RefOf(Part(*stage, "Star", i));
+    v.plane_ = RefOf(Part(*stage, "Plane"));
+  }
+  if (GameObject* count = Part(root, "textCountdown")) {
+    v.countdown_ = count->GetRef<engine::Text>();
+    if (auto* c = v.countdown_.get()) c->text = Seconds(v.ad_->settings().videoSeconds);
+  }
+  v.skip_ = RefOf(Part(root, "BtnSkip"));
+  if (GameObject* bar = Part(root, "BtnAdBar"))
+    if (GameObject* text = bar->FindChild("Text")) v.barText_ = text->GetRef<engine::Text>();
+  v.endCard_ = RefOf(Part(root, "EndCard"));
+  if (GameObject* end = Part(root, "textEndCard")) v.endText_ = end->GetRef<engine::Text>();
+  Bind(root, "BtnSkip", self, &DemoAdVideo::BtnSkip);
+  Bind(root, "BtnAdBar", self, &DemoAdVideo::BtnAdBar);
+  Bind(root, "BtnClose", self, &DemoAdVideo::BtnClose);
 
   // Escape belongs to the video while it shows (skip, or close at the end),
   // not to the scene's back button beneath. Off the canvas: no pointer reaches it.
-  GameObject& esc = Ui(w, root, "EscapeKey", {0, 0}, {-50, -50}, {0, 0});
+  GameObject& esc = w.CreateUiObject("EscapeKey", &root, {0, 0});
+  engine::PlaceUi(esc, {0, 0}, {-50, -50}, {0, 0});
   auto& escButton = esc.AddComponent<engine::Button>();
   escButton.shortcutKey = "Escape";
   escButton.onClick = [self] {

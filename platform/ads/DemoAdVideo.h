@@ -5,8 +5,13 @@
 // the video's notices (shown, played to the end, reward, skipped, closed, bar
 // click, download states) to the listeners attached to the video.
 //
-// Objects: "AdVideo" (this component), its controls "BtnSkip", "BtnClose",
-// "BtnAdBar", the labels "textCountdown" and "textEndCard".
+// The layout is the game's template kAdVideoTemplate (the platform does not
+// see the game's content; it asks the world for the registered path). The
+// video finds its parts there by name: "AdVideo" (the root, where this
+// component goes), under "Stage" two "Cloud", three "Star" and a "Plane" that
+// it animates, the labels "textCountdown" and "textEndCard" (in "EndCard",
+// shown at the end) and the controls "BtnSkip", "BtnAdBar" (caption "Text")
+// and "BtnClose", whose actions it sets. A part that is missing is left out.
 #include <memory>
 
 #include "engine/Component.h"
@@ -18,6 +23,8 @@ class World;
 }
 
 namespace platform_ads {
+
+inline constexpr const char* kAdVideoTemplate = "Prefabs/UI/Ads/AdVideo";
 
 namespace detail {
 class SimRewardVideoAd;

@@ -141,7 +141,7 @@ bool TextureAtlas::NewPage(Uint32 format) {
 }
 
 SDL_Texture* TextureAtlas::FirstPage() {
-  if (pages_.empty() && !NewPage(options_.format ? options_.format : SDL_PIXELFORMAT_ARGB8888)) return nullptr;
+  if (pages_.empty() && !NewPage(options_.format ? options_.format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888))) return nullptr;
   return pages_.front().texture.get();
 }
 

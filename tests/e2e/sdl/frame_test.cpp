@@ -68,7 +68,9 @@ TEST(SameFrame, SlackLetsEdgesMoveByAtMostThatMuch) {
     DrawList l = Sample();
     c.edit(l);
     EXPECT_EQ(SameFrame(Sample(), l, slack), c.same) << c.what;
-    if (c.same) EXPECT_FALSE(SameFrame(Sample(), l)) << c.what << ": without slack any move counts";
+    if (c.same) {
+      EXPECT_FALSE(SameFrame(Sample(), l)) << c.what << ": without slack any move counts";
+    }
   }
 }
 

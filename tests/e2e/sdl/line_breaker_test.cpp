@@ -55,7 +55,9 @@ TEST_P(LineBreaks, BreakWhereTheTextMayBreak) {
   std::vector<std::string> lines = Break(c.text, width, c.locale);
   EXPECT_EQ(lines, c.lines);
   for (const std::string& line : lines)
-    if (line != "ABCDEFGH" && line != "Unbreakableword") EXPECT_LE(Width(line), width) << line;
+    if (line != "ABCDEFGH" && line != "Unbreakableword") {
+      EXPECT_LE(Width(line), width) << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -100,8 +100,9 @@ class ScreenTexts : public ::testing::TestWithParam<Walk> {
       auto req = FitRequestOf(*t, scale);
       EXPECT_TRUE(fit.fits) << screen << ": \"" << t->text << "\" takes " << fit.w << "x" << fit.h << " at "
                             << fit.pixelSize << " px in its " << req.boxWidth << "x" << req.boxHeight << " box";
-      if (std::string(walk.language) == "en" && t->text != kOwnName && t->text != "中文")
+      if (std::string(walk.language) == "en" && t->text != kOwnName && t->text != "中文") {
         EXPECT_FALSE(HasChinese(t->text)) << screen << ": \"" << t->text << "\" on an English screen";
+      }
     }
     EXPECT_GT(texts, 0) << screen << " drew no text";
     ++checked;

@@ -138,7 +138,9 @@ void Soak(int runs, uint64_t seed, bool expectWin, int leixing = 1) {
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(r->isEnd);
     const bool won = r->planelicheng >= 10000;
-    if (expectWin) EXPECT_TRUE(won) << "run " << run << " ended at " << r->planelicheng;
+    if (expectWin) {
+      EXPECT_TRUE(won) << "run " << run << " ended at " << r->planelicheng;
+    }
     EXPECT_EQ(h.Active("EndPanel/winPanel"), won) << "run " << run;
     EXPECT_EQ(h.Active("EndPanel/lostPanel"), !won) << "run " << run;
     booked += static_cast<float>(r->planelicheng);

@@ -176,7 +176,9 @@ TEST_F(CloudTest, MenuCloudsAllDrift) {
   EXPECT_GE(clouds, 3);
   h.Frames(1);
   h.world().ForEachObject([&](engine::GameObject& o) {
-    if (auto* c = o.GetComponent<game::CloudManager>()) EXPECT_FLOAT_EQ(c->movespeed, 0.3f) << o.path();
+    if (auto* c = o.GetComponent<game::CloudManager>()) {
+      EXPECT_FLOAT_EQ(c->movespeed, 0.3f) << o.path();
+    }
   });
 }
 

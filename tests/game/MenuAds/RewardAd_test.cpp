@@ -195,12 +195,6 @@ TEST_F(RewardAdTest, NewLoadReleasesTheHeldVideo) {
   EXPECT_FALSE(example().rewardAd.load());
 }
 
-// Plays a shown fake video's notices in order and closes it.
-void Play(FakeAd& ad, std::initializer_list<std::function<void(platform_ads::IRewardAdInteractionListener&)>> notices) {
-  for (const auto& n : notices) n(*ad.interaction);
-  ad.interaction->OnAdClose();
-}
-
 TEST_F(RewardAdTest, GrantNeedsTheEndOrTheRewardDuringThatShowing) {
   using L = platform_ads::IRewardAdInteractionListener;
   struct Case {
@@ -232,7 +226,9 @@ TEST_F(RewardAdTest, GrantNeedsTheEndOrTheRewardDuringThatShowing) {
     EXPECT_EQ(Info(), "rewardVideoAd close");
     EXPECT_FALSE(example().isComplete);
     EXPECT_EQ(Tips().size(), static_cast<size_t>(c.points));
-    if (c.points) EXPECT_EQ(Tips()[0].text, "广告点数 +1");
+    if (c.points) {
+      EXPECT_EQ(Tips()[0].text, "广告点数 +1");
+    }
     // Closing released the video: the next request loads a new one.
     EXPECT_EQ(ad->disposals.load(), 1);
     EXPECT_FALSE(example().rewardAd.load());

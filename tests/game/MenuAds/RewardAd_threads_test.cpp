@@ -64,7 +64,9 @@ TEST_F(FakeThreadsTest, StartResultWhileFramesRun) {
     h.Frames(1);
     ++frames;
     // A watch request from the main thread may read the flag at any moment.
-    if (example().isChuShiHua.load()) EXPECT_TRUE(sdk.loads.empty());
+    if (example().isChuShiHua.load()) {
+      EXPECT_TRUE(sdk.loads.empty());
+    }
   }
   t.join();
   EXPECT_TRUE(h.Active("btnAdOn"));
@@ -136,7 +138,9 @@ TEST_F(AdThreadsTest, StartThroughTheSceneReachesTheLabelAFrameAfterTheResult) {
   const float delay = platform_ads::CurrentNetworkSettings().startDelay;
   while (!example().isChuShiHua.load() && h.world().time() < delay + 1) {
     h.Frames(1);
-    if (!example().isChuShiHua.load()) EXPECT_FALSE(h.Active("btnAdOn"));
+    if (!example().isChuShiHua.load()) {
+      EXPECT_FALSE(h.Active("btnAdOn"));
+    }
   }
   ASSERT_TRUE(example().isChuShiHua.load());
   EXPECT_FALSE(h.Active("btnAdOn"));  // the result came on a worker thread during this frame
