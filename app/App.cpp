@@ -149,8 +149,10 @@ int Run(const Options& o, const std::string& exeDir) {
   if (!PrepareDataFolder(o)) return 1;
   if (!o.configDir.empty()) game::Preferences::SetFolder(o.configDir);
   engine::translate::SetCatalogFolders(CatalogFolders(exeDir));
-  engine::translate::UseLanguage(ChooseLanguage(o.lang, !o.script.empty(), game::Preferences::Get("language"),
-                                                engine::translate::LanguageFromEnvironment()));
+  const std::string language = ChooseLanguage(o.lang, !o.script.empty(), game::Preferences::Get("language"),
+                                              engine::translate::LanguageFromEnvironment());
+  engine::translate::UseLanguage(language);
+  engine::log::Info("language " + language);
 
   std::optional<engine::ScriptRunner> script;
   if (!o.script.empty()) {

@@ -5,6 +5,7 @@
 #   full_game.sh VENTALOFT FULL_GAME_CHECK SCRIPT [LANG PO_FILE]
 set -uo pipefail
 exe=$1 check=$2 script=$3 lang=${4:-} po=${5:-}
+here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-full-game-XXXXXX")
 [ -n "${KEEP_CASE:-}" ] || trap 'rm -rf "$dir"' EXIT
 cd "$dir"
@@ -12,18 +13,7 @@ args=()
 if [ -n "$lang" ]; then
   args=(--lang "$lang")
   # expect-text TARGET TEXT: TEXT replaced by its msgstr when the catalog has one.
-  awk -v po="$po" '
-    BEGIN {
-      while ((getline line < po) > 0) {
-        if (line ~ /^msgid "/) { id = substr(line, 8, length(line) - 8) }
-        else if (line ~ /^msgstr "/) { str = substr(line, 9, length(line) - 9); if (id != "" && str != "") tr[id] = str }
-      }
-    }
-    /^expect-text / {
-      split($0, f, " "); head = "expect-text " f[2] " "; text = substr($0, length(head) + 1)
-      if (text in tr) { print head tr[text]; next }
-    }
-    { print }' "$script" >"$dir/walk.script"
+  awk -v po="$po" -f "$here/../../../scripts/script-in-language.awk" "$script" >"$dir/walk.script"
   script="$dir/walk.script"
 fi
 if ! "$exe" --headless --seed 11 --data-dir "$dir/data" "${args[@]}" --script "$script" 2>"$dir/stderr"; then
