@@ -81,6 +81,9 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
                                                 engine::translate::LanguageFromEnvironment()));
   using engine::Tr;
   CLI::App cli{engine::Fill(Tr("{0}：驾驶纸飞机，飞过人生的每一站。"), {build_settings::kProductName})};
+  cli.get_formatter()->label("Usage", Tr("用法"));
+  cli.get_formatter()->label("OPTIONS", Tr("选项"));
+  cli.option_defaults()->group(Tr("选项"));
   cli.set_help_flag("-h,--help", Tr("显示这段帮助后退出"));
   cli.set_version_flag("--version", std::string(build_settings::kProductName) + " " + build_settings::kVersion,
                        Tr("显示产品名称和版本后退出"));
