@@ -167,7 +167,8 @@ std::string BreakLines(std::string_view text, int width, const std::function<int
         int w = measure(trimmed(start, cuts[j]));
         if (w > width && end != 0) break;
         end = cuts[j];
-        if (end < para.size() && EndsPhrase(PreviousCodePoint(trimmed(start, end), trimmed(start, end).size()))) {
+        std::string_view taken = trimmed(start, end);
+        if (end < para.size() && !taken.empty() && EndsPhrase(PreviousCodePoint(taken, taken.size()))) {
           phraseEnd = end;
           phraseWidth = w;
         }

@@ -82,12 +82,14 @@ bool TextCache::Render(const TextKey& key, Entry& e) {
   TextFitRequest request{.text = key.text, .pixelSize = pixelSize, .minPixelSize = key.minPixelSize,
                          .boxWidth = key.wrapWidth > 0 ? key.wrapWidth : key.boxWidth, .boxHeight = key.boxHeight,
                          .wrap = key.wrapWidth > 0, .bold = key.bold};
-  TextFit fit = key.minPixelSize > 0 && key.minPixelSize < pixelSize
-                    ? FitText(request, [this](int size) { return Measurer(size); })
-                    : TextFit{.pixelSize = pixelSize};
-  TTF_Font* font = Font(fit.pixelSize);
+  const int size = key.minPixelSize > 0 && key.minPixelSize < pixelSize
+                       ? FitText(request, [this](int s) { return Measurer(s); }).pixelSize
+                       : pixelSize;
+  TTF_Font* font = Font(size);
   if (!font) return false;
-  if (fit.lines.empty()) fit = LayOut(font, request, fit.pixelSize);
+  // Laid out again in the face that draws it (the sizes were tried in one
+  // resized face), so the lines are exactly those it renders.
+  const TextFit fit = LayOut(font, request, size);
   TTF_SetFontWrappedAlign(font, key.lineAlign);
   SDL_Color fg{static_cast<Uint8>(key.rgba >> 24), static_cast<Uint8>(key.rgba >> 16),
                static_cast<Uint8>(key.rgba >> 8), 255};

@@ -10,7 +10,9 @@
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/LineBreaker.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/TextCache.h"
 #include "platform/sdl/TextFit.h"
+#include "platform/sdl/TextureAtlas.h"
 
 namespace platform_sdl {
 namespace {
@@ -80,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"no lone last character", "zh", "一二三四五", "一二三四", false, {"一二三", "四五"}},
         BreakCase{"no lone last character with its full stop", "zh", "一二三四五。", "一二三四", false,
                   {"一二三", "四五。"}},
+        BreakCase{"leading spaces stay on the first line", "zh", "  一二三", "  一二三", false, {"  一二三"}},
         BreakCase{"line ends are kept", "zh", "第一行\n第二行", "第一行第二行", false, {"第一行", "第二行"}},
         BreakCase{"a piece wider than the line keeps a line of its own", "zh", "一ABCDEFGH二三", "一ABC", false,
                   {"一", "ABCDEFGH", "二三"}}));
@@ -164,6 +167,24 @@ TEST_F(TextFitTest, TheLayoutIsTheSizeTheRendererDraws) {
     EXPECT_EQ(fit.w, s->w) << text;
     EXPECT_EQ(fit.h, s->h) << text;
   }
+}
+
+TEST_F(TextFitTest, TheTextCacheDrawsALongLabelWithinItsBox) {
+  ASSERT_NE(font, nullptr) << face.error;
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+  TextureAtlas atlas(renderer.get());
+  TextCache cache(atlas, face.file, face.index);
+  TextKey key{.text = "Spend an ad point to get this flight's stars again", .pixelSize = 40, .rgba = 0xFFFFFFFF,
+              .wrapWidth = 400, .boxWidth = 400, .boxHeight = 50, .minPixelSize = 15};
+  TextTexture fitted = cache.Get(key);
+  ASSERT_NE(fitted.texture, nullptr);
+  EXPECT_LE(fitted.w, 400);
+  EXPECT_LE(fitted.h, 50);
+  key.minPixelSize = 0;  // no floor given: drawn at its size, on several lines
+  TextTexture full = cache.Get(key);
+  ASSERT_NE(full.texture, nullptr);
+  EXPECT_GT(full.h, 50);
 }
 
 }  // namespace
