@@ -1,7 +1,8 @@
 // Every screen, both dialogs, the tips and the demonstration video, walked in
 // both languages: each text drawn must fit its rectangle in the game's font,
-// as the window draws it at 540 x 960 and at the smallest window, 360 x 640
-// (shrunk to fit down to its floor size, never past its rectangle); and an
+// as the window draws it at 540 x 960, at the smallest window, 360 x 640, and
+// at the canvas's own size, as screenshots show it (shrunk to fit down to its
+// floor size, never past its rectangle); and an
 // English screen shows no Chinese character but the stored plane names that
 // are not the game's own and the language control's "中文".
 #include <functional>
@@ -268,7 +269,8 @@ TEST_P(ScreenTexts, RunPausePanelAndEndPanels) {
 
 INSTANTIATE_TEST_SUITE_P(Walks, ScreenTexts,
                          ::testing::Values(Walk{"zh", {540, 960}}, Walk{"en", {540, 960}}, Walk{"zh", {360, 640}},
-                                           Walk{"en", {360, 640}}),
+                                           Walk{"en", {360, 640}}, Walk{"zh", {1080, 1920}},
+                                           Walk{"en", {1080, 1920}}),
                          [](const auto& info) {
                            return std::string(info.param.language) + "_" + std::to_string(info.param.window.w) + "x" +
                                   std::to_string(info.param.window.h);
