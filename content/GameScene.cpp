@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "game/Scene/MainGame/BackgroundScroller.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
+#include "game/Scene/MainGame/RunFeedback.h"
 
 namespace content {
 
@@ -26,9 +27,13 @@ constexpr float kViewHeight = 24.0f;
 constexpr float kRouteLength = 10000;
 
 // Text over the land: white with the text shadow.
-LabelStyle HudNumber(engine::TextAlign align = engine::TextAlign::Left) {
-  return {kHudSize, kWhite, align, true, true, false};
+LabelStyle HudNumber(engine::TextAlign align = engine::TextAlign::Left, float size = kHudSize) {
+  return {size, kWhite, align, true, true, false};
 }
+
+// The corner chips' numbers: a little smaller, so that five digits (the
+// route's 10000) fit the side column.
+constexpr float kChipNumberSize = 50;
 
 void BuildGround(World& w) {
   GameObject& ground = w.CreateObject("Background");
@@ -44,6 +49,7 @@ void BuildGround(World& w) {
 }
 
 struct Hud {
+  GameObject* energyGhost;
   GameObject* textLiCheng;
   GameObject* sliderLiCheng;
   GameObject* iconShanDian;
@@ -52,24 +58,54 @@ struct Hud {
   GameObject* textStarCount;
 };
 
-// The run's display: a translucent band across the top with the distance,
-// the stars, the energy and the route bar; the pause button beside it.
+// Where the run's display may sit without hiding what matters. Everything
+// that arrives comes down between canvas x 180 and 900 (spawn x within +-4
+// world units, half a unit wide), and the player's plane stays between x 160
+// and 920 and above canvas y 224 (its lowest flame tip). That leaves two side
+// columns and a band along the bottom edge, which only objects that have
+// already passed the plane cross.
+constexpr float kSideColumn = 160;   // canvas pixels from either side edge
+constexpr float kBottomBand = 240;   // canvas pixels up from the bottom edge
+constexpr Color kHudBacking = Color::Bytes(31, 52, 71, 120);
+
+GameObject& Backing(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
+  GameObject& b = Box(w, parent, name, anchor, offset, size, kHudBacking, kChipRadius);
+  b.GetComponent<engine::Image>()->raycastTarget = false;
+  return b;
+}
+
+// The run's display, kept out of the arrival zone: the distance in the top
+// left corner, the stars under the pause button in the top right corner, the
+// energy and the route bar in the bottom band, left of the stick.
 Hud BuildHud(World& w, GameObject& root) {
   Hud h{};
-  GameObject& band = Box(w, root, "HudBar", {0, 1}, {460, -150}, {880, 260}, Color::Bytes(31, 52, 71, 150),
-                         kPanelRadius);
-  band.GetComponent<engine::Image>()->raycastTarget = false;
+  constexpr float chip = kSideColumn - 8;
+  GameObject& dist = Backing(w, root, "HudLiCheng", {0, 1}, {8 + chip / 2, -8 - chip / 2}, {chip, chip});
+  Icon(w, dist, "IconLiCheng", "Images/UI/Icon/distance", {0.5f, 1}, {0, -44}, {64, 64});
+  h.textLiCheng = &Label(w, dist, "textLiCheng", "0", {0.5f, 0}, {0, 42}, {chip - 4, 72},
+                         HudNumber(engine::TextAlign::Center, kChipNumberSize));
 
-  Icon(w, band, "IconLiCheng", "Images/UI/Icon/distance", {0, 1}, {65, -65}, {72, 72});
-  h.textLiCheng = &Label(w, band, "textLiCheng", "0", {0, 1}, {115 + 150, -65}, {300, 80}, HudNumber());
-  Icon(w, band, "IconStar", "Images/UI/Icon/star", {0, 1}, {545, -65}, {72, 72});
-  h.textStarCount = &Label(w, band, "textStarCount", "0", {0, 1}, {595 + 120, -65}, {240, 80}, HudNumber());
+  GameObject& stars = Backing(w, root, "HudStar", {1, 1}, {-8 - chip / 2, -176 - chip / 2}, {chip, chip});
+  Icon(w, stars, "IconStar", "Images/UI/Icon/star", {0.5f, 1}, {0, -44}, {64, 64});
+  h.textStarCount = &Label(w, stars, "textStarCount", "0", {0.5f, 0}, {0, 42}, {chip - 4, 72},
+                           HudNumber(engine::TextAlign::Center, kChipNumberSize));
 
-  h.iconShanDian = &Icon(w, band, "iconShanDian", "Images/UI/Icon/energy", {0, 1}, {65, -150}, {72, 72});
-  h.sliderDongNeng = &Bar(w, band, "sliderDongNeng", {0, 1}, {115 + 150, -150}, {300, 36}, kEnergy);
-  h.textDongNeng = &Label(w, band, "textDongNeng", "0 / 0", {0, 1}, {440 + 210, -150}, {420, 80}, HudNumber());
+  GameObject& band = Backing(w, root, "HudBar", {0, 0}, {12 + 400, 12 + 64}, {800, 128});
+  h.iconShanDian = &Icon(w, band, "iconShanDian", "Images/UI/Icon/energy", {0, 0.5f}, {50, 10}, {72, 72});
+  h.sliderDongNeng = &Bar(w, band, "sliderDongNeng", {0, 0.5f}, {96 + 150, 10}, {300, 40}, kEnergy);
+  // What was just lost shows a moment longer, under the fill (RunFeedback).
+  GameObject& ghost = w.CreateUiObject("energyGhost", h.sliderDongNeng, {0, 40});
+  auto& ghostImg = ghost.AddComponent<engine::Image>();
+  ghostImg.color = Color::Bytes(255, 240, 236);
+  ghostImg.cornerRadius = 20;
+  ghostImg.raycastTarget = false;
+  GameObject* fill = h.sliderDongNeng->FindChild("Fill");
+  fill->SetParent(nullptr, false);  // back on top of the ghost
+  fill->SetParent(h.sliderDongNeng, false);
+  h.energyGhost = &ghost;
+  h.textDongNeng = &Label(w, band, "textDongNeng", "0 / 0", {0, 0.5f}, {412 + 190, 10}, {380, 80}, HudNumber());
 
-  h.sliderLiCheng = &Bar(w, band, "sliderLiCheng", {0, 1}, {440, -222}, {800, 24}, kWhite, Color::Bytes(31, 52, 71, 120));
+  h.sliderLiCheng = &Bar(w, band, "sliderLiCheng", {0.5f, 0}, {0, 20}, {760, 16}, kWhite, Color::Bytes(31, 52, 71, 140));
   auto* route = h.sliderLiCheng->GetComponent<engine::Slider>();
   route->SetMinValue(0);
   route->SetMaxValue(kRouteLength);
@@ -83,22 +119,25 @@ struct Wind {
   GameObject* slider;
 };
 
-// The crosswind panel below the display: the announcement while the wind is
-// coming, then a bar that empties while it blows. Hidden in calm weather.
+// The crosswind panel in the bottom band, just above the energy: the
+// announcement while the wind is coming, then a bar that empties while it
+// blows. Hidden in calm weather. It stays below the plane's lowest reach, so
+// it never hides an arrival or the plane.
 Wind BuildCrosswind(World& w, GameObject& root) {
   Wind wind{};
-  GameObject& panel = Panel(w, root, "hengfengPanel", {0.5f, 1}, {0, -420}, {1000, 200});
+  GameObject& panel = Panel(w, root, "hengfengPanel", {0, 0}, {12 + 400, kBottomBand - 48}, {800, 88});
   auto* img = panel.GetComponent<engine::Image>();
   img->outlineColor = Color::Bytes(224, 138, 0);
-  img->outline = 6;
+  img->outline = 5;
+  img->cornerRadius = kChipRadius;
   img->raycastTarget = false;
-  Icon(w, panel, "IconHengFeng", "Images/UI/Icon/warning", {0, 0.5f}, {85, 0}, {96, 96});
-  wind.text = &Label(w, panel, "textHengFeng", "", {0.5f, 0.5f}, {60, 0}, {820, 180},
-                     {kBodySize, kTextDark, engine::TextAlign::Center, true, false, true});
-  GameObject& slider = Bar(w, panel, "sliderHengFeng", {0.5f, 0.5f}, {60, -35}, {760, 40}, kEnergy);
+  Icon(w, panel, "IconHengFeng", "Images/UI/Icon/warning", {0, 0.5f}, {44, 0}, {60, 60});
+  wind.text = &Label(w, panel, "textHengFeng", "", {0, 0.5f}, {84 + 352, 0}, {704, 84},
+                     {kCaptionSize, kTextDark, engine::TextAlign::Center, true, false, true});
+  GameObject& slider = Bar(w, panel, "sliderHengFeng", {0, 0.5f}, {84 + 170, 0}, {340, 32}, kEnergy);
   slider.GetComponent<engine::Slider>()->SetMinValue(0);
-  Label(w, slider, "HengFengTip", engine::Tr("横风来袭！稳住方向"), {0.5f, 1}, {0, 50}, {760, 60},
-        {kBodySize, kTextDark, engine::TextAlign::Center, true, false, false});
+  Label(w, slider, "HengFengTip", engine::Tr("横风来袭！稳住方向"), {1, 0.5f}, {24 + 170, 0}, {340, 60},
+        {kCaptionSize, kTextDark, engine::TextAlign::Left, true, false, false});
   slider.SetActive(false);
   panel.SetActive(false);
   wind.panel = &panel;
@@ -106,16 +145,18 @@ Wind BuildCrosswind(World& w, GameObject& root) {
   return wind;
 }
 
-// The stick at the bottom centre: the ring takes the drag, the knob shows it.
+// The stick in the bottom right corner, below and beside the plane's reach:
+// the ring takes the drag, the knob shows it.
 GameObject& BuildJoystick(World& w, GameObject& root) {
-  GameObject& stick = w.CreateUiObject("Variable Joystick", &root, {360, 360});
-  engine::PlaceUi(stick, {0.5f, 0}, {0, 240}, {360, 360});
+  constexpr float size = 240;
+  GameObject& stick = w.CreateUiObject("Variable Joystick", &root, {size, size});
+  engine::PlaceUi(stick, {1, 0}, {-12 - size / 2, 12 + size / 2}, {size, size});
   auto& base = stick.AddComponent<engine::Image>();
   base.sprite = w.resources().LoadSprite("Images/UI/joystick_base");
   auto& js = stick.AddComponent<engine::Joystick>();
-  js.handleRange = 110;
+  js.handleRange = 72;
   js.deadZone = 0.1f;
-  GameObject& knob = Icon(w, stick, "Handle", "Images/UI/joystick_handle", {0.5f, 0.5f}, {0, 0}, {140, 140});
+  GameObject& knob = Icon(w, stick, "Handle", "Images/UI/joystick_handle", {0.5f, 0.5f}, {0, 0}, {96, 96});
   js.handle = knob.ref();
   return stick;
 }
@@ -133,6 +174,14 @@ void BuildScene(World& w) {
   Hud hud = BuildHud(w, root);
   Wind wind = BuildCrosswind(w, root);
   BuildJoystick(w, root);
+  GameObject& feedbackLayer = FullScreen(w, root, "RunFeedback");
+  auto& feedback = feedbackLayer.AddComponent<game::RunFeedback>();
+  feedback.energyBar = hud.sliderDongNeng->GetRef<engine::Slider>();
+  feedback.energyGhost = hud.energyGhost->ref();
+  feedback.energyIcon = hud.iconShanDian->ref();
+  feedback.energyColor = kEnergy;
+  feedback.lowColor = kDanger;
+  feedback.outlineColor = kTextDark;
   GameObject& sound = w.CreateObject("pensheSoundPlay", &root);
   sound.AddComponent<engine::AudioSource>();
 

@@ -12,6 +12,7 @@
 #include "engine/Translate.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "game/Scene/MainGame/EndPanelFeedback.h"
 #include "game/Scene/MainGame/EndPanelManager.h"
 #include "game/Scene/MainGame/PausePanelManager.h"
 #include "game/Scene/MainGame/UIShanDianManager.h"
@@ -72,6 +73,31 @@ GameObject& Verdict(World& w, GameObject& panel, const std::string& name, const 
   return v;
 }
 
+// The "new best" ribbon beside the plane's picture; shown only for a run
+// that went further than the plane ever had.
+GameObject& NewBestRibbon(World& w, GameObject& panel) {
+  GameObject& r = Icon(w, panel, "newBestRibbon", "Images/UI/ribbon", {0.5f, 1}, {265, -530}, {300, 100});
+  r.GetComponent<engine::Image>()->raycastTarget = false;
+  Label(w, r, "Text", engine::Tr("新纪录"), {0.5f, 0.5f}, {0, 6}, {200, 70},
+        {kButtonSize, kTextDark, engine::TextAlign::Center, true, false, false});
+  r.SetActive(false);
+  return r;
+}
+
+// The wallet's stars, on the other side of the plane's picture: where the
+// doubled stars fly to.
+GameObject& StarBalance(World& w, GameObject& panel) {
+  GameObject& b = Box(w, panel, "balance", {0.5f, 1}, {-265, -530}, {250, 140}, kPaperShade, kRowRadius);
+  b.GetComponent<engine::Image>()->raycastTarget = false;
+  Label(w, b, "Caption", engine::Tr("我的星星"), {0.5f, 1}, {0, -32}, {230, 44},
+        {kCaptionSize, kMuted, engine::TextAlign::Center, false, false, false});
+  Icon(w, b, "Icon", "Images/UI/Icon/star", {0, 0}, {52, 46}, {56, 56});
+  Label(w, b, "textBalance", "0", {0, 0}, {92 + 70, 46}, {140, 64},
+        {kButtonSize, kGoldDeep, engine::TextAlign::Left, true, false, false});
+  b.SetActive(false);
+  return b;
+}
+
 void RegisterEndPanel(World& world) {
   world.RegisterTemplate("Prefabs/UI/GameScene/EndPanel", [](World& w, GameObject* parent) -> GameObject& {
     GameObject& root = Window(w, parent, "EndPanel");
@@ -89,6 +115,12 @@ void RegisterEndPanel(World& world) {
 
     GameObject& plane = Icon(w, panel, "icon", "Images/Obj/FeiJi1/feiji1", {0.5f, 1}, {0, -530}, {180, 180});
     end.icon = plane.GetRef<engine::Image>();
+    auto& moments = root.AddComponent<game::EndPanelFeedback>();
+    moments.flyColor = kGoldDeep;
+    moments.newBestRibbon = NewBestRibbon(w, panel).ref();
+    GameObject& balance = StarBalance(w, panel);
+    moments.balance = balance.ref();
+    moments.textBalance = balance.FindChild("textBalance")->GetRef<engine::Text>();
 
     end.textBenCiLiCheng =
         ResultRow(w, panel, "BenCiLiCheng", engine::Tr("本次飞行"), "textBenCiLiCheng", -690, "Images/UI/Icon/distance")
@@ -103,10 +135,11 @@ void RegisterEndPanel(World& world) {
                             ->GetRef<engine::Text>();
 
     auto ref = end.ref<game::EndPanelManager>();
-    Button(w, panel, "BtnFanBei", {0.5f, 1}, {0, -1064}, {620, 120},
-           {engine::Tr("星星翻倍"), ButtonStyle::Confirm, "Images/UI/Icon/video", ""}, [ref] {
-             if (auto* e = ref.get()) e->BtnFanBei();
-           });
+    GameObject& fanBei = Button(w, panel, "BtnFanBei", {0.5f, 1}, {0, -1064}, {620, 120},
+                                {engine::Tr("星星翻倍"), ButtonStyle::Confirm, "Images/UI/Icon/video", ""}, [ref] {
+                                  if (auto* e = ref.get()) e->BtnFanBei();
+                                });
+    moments.flyFrom = fanBei.ref();
     Label(w, panel, "FanBeiTip", engine::Tr("用一个广告点，把本次的星星再领一份"), {0.5f, 1}, {0, -1160}, {820, 50},
           {kCaptionSize, kMuted, engine::TextAlign::Center, false, false, false});
     Button(w, panel, "BtnAgain", {0.5f, 1}, {-200, -1300}, {370, 120},

@@ -44,6 +44,12 @@ namespace {
 // half height, so it never vanishes while still in sight.
 constexpr float kSmallObjectTravel = 1.5f;
 
+// The planes' pictures carry a dark outline in a margin of 6 around their
+// 128 (player) and 112 (enemy) picture units, so they are drawn that much
+// larger for the plane itself to keep its size: 1.5 and 1 world units.
+constexpr float kPlaneSize = 1.5f * 140 / 128;
+constexpr float kEnemySize = 1.0f * 124 / 112;
+
 // ---- the player's planes ----
 
 struct PlaneLook {
@@ -79,7 +85,7 @@ void RegisterPlane(World& world, int n) {
     GameObject& o = w.CreateObject(name, parent);
     o.tag = "Player";
     const std::string picture = "Images/Obj/" + name + "/feiji" + std::to_string(n);
-    AddSprite(w, o, picture, {1.5f, 1.5f}, kSortPlayer);
+    AddSprite(w, o, picture, {kPlaneSize, kPlaneSize}, kSortPlayer);
     o.AddComponent<engine::Rigidbody2D>();
     auto& col = o.AddComponent<engine::CircleCollider2D>();
     col.radius = 0.55f;
@@ -201,7 +207,7 @@ void RegisterWorldTemplates(World& world) {
   for (int n = 1; n <= 3; ++n) {
     const std::string name = "DiJi" + std::to_string(n);
     // One unit wide: a leader and its companions fly a unit apart, wing to wing.
-    RegisterPickup<game::DiJiManager>(world, "Prefabs/Obj/" + name, name, "Images/Obj/" + name, 1.0f, 0.42f);
+    RegisterPickup<game::DiJiManager>(world, "Prefabs/Obj/" + name, name, "Images/Obj/" + name, kEnemySize, 0.42f);
   }
   RegisterBoom(world);
   RegisterDecorations(world);

@@ -12,6 +12,10 @@ class Camera : public Component {
  public:
   float orthographicSize = 12;
   Color backgroundColor{0.45f, 0.7f, 0.35f, 1};
+  // World units by which the world's sprites are drawn shifted (a shake):
+  // only the picture moves; the camera's position and its conversions below
+  // stay as they are.
+  Vec2 drawOffset{0, 0};
 
   float pixelsPerUnit() const;
   // World point -> canvas pixels (y up, (0, 0) bottom-left); z is kept.

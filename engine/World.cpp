@@ -431,6 +431,8 @@ void World::BuildDrawList(DrawList& out) const {
     for (const Item& it : items) {
       GameObject& o = it.sr->gameObject();
       Vec3 p = cam->WorldToScreenPoint(o.position());
+      p.x += cam->drawOffset.x * ppu;
+      p.y += cam->drawOffset.y * ppu;
       Vec3 s = o.lossyScale();
       Vec2 sz = it.sr->drawSize();
       float w = sz.x * std::abs(s.x) * ppu, h = sz.y * std::abs(s.y) * ppu;

@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "engine/Camera.h"
+#include "engine/DrawList.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -60,6 +62,33 @@ TEST(CameraMain, IsTheFirstActiveEnabledCamera) {
   EXPECT_EQ(world.mainCamera(), &cam);
   cam.enabled = false;
   EXPECT_EQ(world.mainCamera(), nullptr);
+}
+
+// A shake moves only the picture: the sprite is drawn shifted by the offset,
+// while the camera's position and its conversions (which the flying icons
+// use) stay put.
+TEST(CameraDrawOffset, ShiftsTheDrawnWorldOnly) {
+  World world;
+  GameObject& o = world.CreateObject("Main Camera");
+  o.SetPosition({0, 0, -10});
+  auto& cam = o.AddComponent<Camera>();
+  GameObject& thing = world.CreateObject("Thing");
+  auto& sr = thing.AddComponent<SpriteRenderer>();
+  sr.sprite = std::make_shared<Sprite>();
+  sr.size = {1, 1};
+  auto drawnX = [&] {
+    DrawList list;
+    world.BuildDrawList(list);
+    EXPECT_EQ(list.items.size(), 1u);
+    return list.items.empty() ? 0.0f : std::get<DrawSprite>(list.items[0].what).rect.x;
+  };
+  const float still = drawnX();
+  cam.drawOffset = {0.25f, -0.5f};
+  EXPECT_NEAR(drawnX() - still, 20, 1e-3f);
+  EXPECT_EQ(o.position(), (Vec3{0, 0, -10}));
+  Vec3 s = cam.WorldToScreenPoint({0, 0, 0});
+  EXPECT_NEAR(s.x, 540, 1e-3f);
+  EXPECT_NEAR(s.y, 960, 1e-3f);
 }
 
 }  // namespace

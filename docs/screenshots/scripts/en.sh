@@ -42,8 +42,13 @@ shoot one upgrade-before
 shoot one upgrade-after
 
 # The run and its panels.
-for shot in run-start run-crosswind run-late end-won end-lost pause; do
+for shot in run-start run-crosswind run-late run-hit run-lightning run-low-energy end-won end-lost pause; do
   python3 "$here/run-data.py" "$work/run"
   game --headless --mute --seed 7 --data-dir "$work/run" --scene ReadyScene --script "$(english "$here/$shot.txt")"
+done
+# The end panel's moments need a plane without a best distance and ad points.
+for shot in end-new-best end-doubling; do
+  python3 "$here/hangar-data.py" "$build" "$work/fresh-$shot" fresh
+  game --headless --mute --seed 7 --data-dir "$work/fresh-$shot" --scene ReadyScene --script "$(english "$here/$shot.txt")"
 done
 echo "English screenshots written to $out"

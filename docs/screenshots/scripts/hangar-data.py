@@ -9,6 +9,7 @@ game reads it as genuine. Presets:
   empty   no planes, no wallet
   five    five planes with some flying behind them, 5000 stars
   one     one new plane (as the hangar adds it), 5000 stars
+  fresh   one new plane (no best distance yet), 5000 stars and 3 ad points
 """
 import hashlib
 import json
@@ -71,6 +72,9 @@ def main():
                   plane(3, 3, "Fen", 812.75, 402),
                   plane(4, 4, "Yellow", 96.5, 96.5),
                   plane(5, 1, "Mi")]
+        write_wallet(build_dir, data_dir, 3, 5000)
+    elif preset == "fresh":
+        roster = [plane(1, 1, "Mi")]
         write_wallet(build_dir, data_dir, 3, 5000)
     elif preset == "one":
         roster = [plane(1, 1)]

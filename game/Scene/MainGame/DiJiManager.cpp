@@ -6,6 +6,7 @@
 #include "game/Comm/CommController.h"
 #include "game/Comm/CommManager.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
+#include "game/Scene/MainGame/RunFeedback.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void DiJiManager::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!run) return;
   run->planecurrentnengliang -= 30;
   run->InitView();
+  if (RunFeedback* feedback = RunFeedback::instance()) feedback->OnEnemyHit(30);
   CommManager::AddPrefabForObject("Prefabs/Obj/Boom", gameObject().position());
   CommController::PlayYinXiaoByPathAndYinLiang("baozha", 1);
   world().Destroy(gameObject());

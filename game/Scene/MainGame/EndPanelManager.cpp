@@ -14,6 +14,7 @@
 #include "game/Comm/GlobalManager.h"
 #include "game/CommWidget/ConfirmDialogManager.h"
 #include "game/Config/GameConfig.h"
+#include "game/Scene/MainGame/EndPanelFeedback.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
 
 namespace game {
@@ -54,6 +55,7 @@ void EndPanelManager::InitView() {
   const bool won = static_cast<float>(runLiCheng_) >= kWinLiCheng;
   if (auto* o = winPanel.get()) o->SetActive(won);
   if (auto* o = lostPanel.get()) o->SetActive(!won);
+  if (auto* moments = gameObject().GetComponent<EndPanelFeedback>()) moments->OnBooked(newBest_, walletStars_);
 }
 
 void EndPanelManager::Book() {
@@ -68,6 +70,7 @@ void EndPanelManager::Book() {
   PlanePtr plane = runPlane ? CommController::GetPlane(runPlane->id) : nullptr;
   if (plane) {
     plane->leijilicheng = std::min(plane->leijilicheng + licheng, kMaxLiCheng);
+    newBest_ = plane->maxlicheng < licheng;
     if (plane->maxlicheng < licheng) plane->maxlicheng = licheng;
     CommController::SavePlane(*plane);
     global.plane = plane;
@@ -87,6 +90,7 @@ void EndPanelManager::Book() {
   std::optional<TAdLiBaoSetting> data = DataManager::GetAdLiBaoSettingData();
   if (data) {
     data->adlibaomodel.starcount = AddStarsCapped(data->adlibaomodel.starcount, runStars_);
+    walletStars_ = data->adlibaomodel.starcount;
     DataManager::SaveAdLiBaoSettingData(*data);
   } else {
     // The wallet failed its check: its stars cannot be booked.
@@ -133,8 +137,11 @@ void EndPanelManager::ConfirmBackEvent(const std::string& /*result*/) {
   GameSceneManager* run = GameSceneManager::instance();
   const int stars = run ? run->starcount : runStars_;
   data->adlibaomodel.adcount -= 1;
+  const int before = data->adlibaomodel.starcount;
   data->adlibaomodel.starcount = AddStarsCapped(data->adlibaomodel.starcount, stars);
+  const int after = data->adlibaomodel.starcount;  // the save leaves the record as stored
   DataManager::SaveAdLiBaoSettingData(*data);
+  if (auto* moments = gameObject().GetComponent<EndPanelFeedback>()) moments->OnDoubled(after - before, after);
 }
 
 void EndPanelManager::BtnAgain() {

@@ -11,6 +11,7 @@
 //    same message and spends nothing;
 //  - the run's plane gone from the roster: nothing is written to the roster,
 //    the panel shows the run's own figures, and "again" leads to the hangar.
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -45,6 +46,8 @@ class EndPanelManager : public engine::Component {
   bool booked() const { return booked_; }
   bool planeMissing() const { return planeMissing_; }
   bool walletRefused() const { return walletRefused_; }
+  // The run went further than the plane's best distance before it.
+  bool newBest() const { return newBest_; }
 
   static const char* const kTamperMessage;
 
@@ -55,6 +58,8 @@ class EndPanelManager : public engine::Component {
   bool booked_ = false;
   bool planeMissing_ = false;
   bool walletRefused_ = false;
+  bool newBest_ = false;
+  std::optional<int> walletStars_;  // the wallet's stars after the booking
   int runLiCheng_ = 0;
   int runStars_ = 0;
   float allLiCheng_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
+#include "game/Scene/MainGame/RunFeedback.h"
 
 namespace game {
 
@@ -14,7 +15,9 @@ void ShanDianManager::OnTriggerEnter2D(engine::Collider2D& other) {
   if (other.gameObject().tag != "Player" || gameObject().destroyed()) return;
   GameSceneManager* run = GameSceneManager::instance();
   if (!run) return;
+  const float before = run->planecurrentnengliang;
   run->planecurrentnengliang = std::min(run->planecurrentnengliang + 30, run->planemaxnengliang);
+  if (RunFeedback* feedback = RunFeedback::instance()) feedback->OnEnergyAdded(run->planecurrentnengliang - before);
   run->GetShanDian(gameObject().position().xy());
   CommController::PlayYinXiaoByPathAndYinLiang("shandian", 1);
   run->InitView();
