@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/DataManager.h"
+#include "game/Comm/Spending.h"
 #include "game/Comm/Preferences.h"
 #include "game/Scene/MainGame/AutoPilot.h"
 #include "platform/ads/AdNetwork.h"
@@ -38,19 +39,40 @@ std::string ExecutableDir(const char* argv0) {
   return exe.parent_path().string();
 }
 
-// Makes the data folder (and its parents) and points the save files and the
-// log at it. False with a message when it cannot be made.
+// Makes the data folder (and its parents), takes its lock (one game per
+// folder), points the save files and the log at it, finishes a purchase that a
+// crash interrupted and reads the save files once, so that any file set aside
+// is known before the first screen. False with a message when the folder
+// cannot be made or another copy of the game uses it.
 bool PrepareDataFolder(const Options& o) {
   std::string dir = o.dataDir.empty() ? game::DataManager::DefaultPersistentDataPath() : o.dataDir;
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir)) {
+  std::error_code isDirError;
+  if (!fs::is_directory(dir, isDirError)) {
+    if (!ec) ec = isDirError;
     std::fprintf(stderr, "ventaloft: cannot create the data folder %s%s%s\n", dir.c_str(), ec ? ": " : "",
                  ec ? ec.message().c_str() : "");
     return false;
   }
-  game::DataManager::SetPersistentDataPath(dir);
+  std::string why;
+  switch (game::DataManager::OpenDataFolder(dir, &why)) {
+    case game::DataManager::OpenResult::InUse:
+      std::fprintf(stderr,
+                   "ventaloft: another copy of the game is already running on the data folder %s; "
+                   "close it first (or give this one another --data-dir)\n",
+                   dir.c_str());
+      return false;
+    case game::DataManager::OpenResult::NotAFolder:
+      std::fprintf(stderr, "ventaloft: cannot use the data folder %s: %s\n", dir.c_str(), why.c_str());
+      return false;
+    case game::DataManager::OpenResult::Ok:
+      break;
+  }
   engine::log::SetFile((fs::path(dir) / "ventaloft.log").string());
+  game::Spending::RollForward();
+  game::DataManager::GetSettingData();
+  game::DataManager::GetPlaneData();
   return true;
 }
 
@@ -121,6 +143,10 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
   } catch (const CLI::ParseError& e) {
     // --help and --version end here with 0; usage errors with 1.
     return cli.exit(e) == 0 ? 0 : 1;
+  }
+  if (cli.count("--script") > 0 && out.script.empty()) {
+    std::fprintf(stderr, "ventaloft: --script needs a file\n");
+    return 1;
   }
   if (!window.empty()) {
     size_t x = window.find('x');
@@ -210,7 +236,13 @@ int Main(int argc, char** argv) {
   engine::translate::SetCatalogFolders(CatalogFolders(exeDir));
   Options o;
   if (int status = ParseCommandLine(argc, argv, o); status >= 0) return status;
-  return Run(o, exeDir);
+  try {
+    return Run(o, exeDir);
+  } catch (const std::exception& e) {
+    // The last line of defence: a message and status 1, never an abort.
+    std::fprintf(stderr, "ventaloft: %s\n", e.what());
+    return 1;
+  }
 }
 
 }  // namespace app

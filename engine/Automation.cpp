@@ -12,7 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include "engine/Audio.h"
+#include "engine/FileIO.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -110,10 +113,63 @@ bool ParseCount(const std::string& s, long long& out) {
 
 // ---- dump ----
 
+// JSON has an escape for a lone surrogate (\udXXX) but no UTF-8 form, and the
+// JSON writer refuses the three-byte form that texts may carry one in. So
+// each lone surrogate goes into the tree as a marker (U+10FFFF) with its four
+// hex digits, a genuine U+10FFFF as the marker and "M", and WithEscapes turns
+// both back in the written text. Other bytes that are not UTF-8 are written
+// as U+FFFD.
+constexpr char kMarker[] = "\xF4\x8F\xBF\xBF";
+
+std::string Protect(const std::string& s) {
+  if (s.find('\xED') == std::string::npos && s.find(kMarker) == std::string::npos) return s;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    if (b(i) == 0xED && i + 2 < s.size() && b(i + 1) >= 0xA0 && b(i + 1) <= 0xBF &&
+        b(i + 2) >= 0x80 && b(i + 2) <= 0xBF) {
+      unsigned cp = 0xD000u | ((b(i + 1) & 0x3Fu) << 6) | (b(i + 2) & 0x3Fu);
+      out += kMarker;
+      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0xF];
+      i += 3;
+    } else if (s.compare(i, 4, kMarker) == 0) {
+      out += kMarker;
+      out += 'M';
+      i += 4;
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
+std::string WithEscapes(const std::string& dumped) {
+  if (dumped.find(kMarker) == std::string::npos) return dumped;
+  std::string out;
+  for (size_t i = 0; i < dumped.size();) {
+    if (dumped.compare(i, 4, kMarker) == 0 && i + 4 < dumped.size()) {
+      if (dumped[i + 4] == 'M') {
+        out += kMarker;
+        i += 5;
+        continue;
+      }
+      if (i + 8 <= dumped.size()) {
+        out += "\\u";
+        out.append(dumped, i + 4, 4);
+        i += 8;
+        continue;
+      }
+    }
+    out += dumped[i++];
+  }
+  return out;
+}
+
 Json DumpObject(const GameObject& o) {
   Json j;
-  j["name"] = o.name;
-  j["path"] = o.path();
+  j["name"] = Protect(o.name);
+  j["path"] = Protect(o.path());
   j["active"] = o.activeSelf();
   j["tag"] = o.tag;
   Vec3 p = o.position();
@@ -129,7 +185,7 @@ Json DumpObject(const GameObject& o) {
   auto* text = o.GetComponent<Text>();
   auto* image = o.GetComponent<Image>();
   auto* sr = o.GetComponent<SpriteRenderer>();
-  if (text) j["text"] = text->text;
+  if (text) j["text"] = Protect(text->text);
   const Color* color = image ? &image->color : sr ? &sr->color : text ? &text->color : nullptr;
   if (color) j["color"] = Vec({color->r, color->g, color->b, color->a});
   const SpritePtr* sprite = image && image->sprite ? &image->sprite : sr && sr->sprite ? &sr->sprite : nullptr;
@@ -199,6 +255,22 @@ std::string StripComment(const std::string& s) {
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
+// The key names the platforms deliver (see platform/sdl/InputMapper.cpp).
+bool IsKeyName(const std::string& k) {
+  static const std::unordered_set<std::string> named = {
+      "Escape", "Return", "Left", "Right", "Up", "Down", "Space", "Tab", "Shift+Tab", "Backspace",
+      "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+  if (k.size() == 1) return (k[0] >= 'a' && k[0] <= 'z') || (k[0] >= '0' && k[0] <= '9');
+  return named.count(k) > 0;
+}
+
+// A screenshot counts as written only when a non-empty regular file holds it
+// (a device such as /dev/full swallows the bytes or fails late).
+bool IsWrittenFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
 }  // namespace
 
 GameObject* FindTarget(const World& world, const std::string& target, bool includeInactive) {
@@ -263,14 +335,14 @@ nlohmann::ordered_json DumpScene(World& world) {
 ScriptRunner::ScriptRunner(std::string file, const std::string& source) : file_(std::move(file)) { Parse(source); }
 
 std::optional<ScriptRunner> ScriptRunner::FromFile(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot read the script";
+  // A regular file of bounded size only: a folder, a FIFO or /dev/zero is refused at once.
+  ReadResult r = ReadWholeFile(file);
+  if (r.status != ReadStatus::Ok) {
+    error = file + ": cannot read the script (" +
+            (r.status == ReadStatus::Missing ? std::string("no such file") : ReadFailureReason(r)) + ")";
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ScriptRunner(file, ss.str());
+  return ScriptRunner(file, r.data);
 }
 
 void ScriptRunner::Parse(const std::string& source) {
@@ -327,6 +399,7 @@ std::string ScriptRunner::CheckSyntax(const Command& c) const {
   if (c.name == "stick")
     for (const auto& a : c.args)
       if (!ParseDouble(a, d)) return "stick needs two numbers, not " + Quote(a);
+  if (c.name == "key" && !IsKeyName(c.args[0])) return "unknown key name " + Quote(c.args[0]);
   if (c.name == "autopilot" && c.args[0] != "on" && c.args[0] != "off")
     return "autopilot takes on or off, not " + Quote(c.args[0]);
   if (c.name == "expect-active" && c.args[1] != "yes" && c.args[1] != "no")
@@ -446,13 +519,17 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c, World& world, Platfor
   }
   if (name == "dump") {
     std::ofstream out(c.args[0], std::ios::binary | std::ios::trunc);
-    out << DumpScene(world).dump(2) << '\n';
+    out << WithEscapes(DumpScene(world).dump(2, ' ', false, Json::error_handler_t::replace)) << '\n';
     out.close();
     if (!out) return Fail(c, "cannot write the dump to " + c.args[0], status);
     return Step::Next;
   }
   if (name == "screenshot") {
-    if (!platform.Screenshot(lastFrame, c.args[0])) return Fail(c, "screenshot failed: " + c.args[0], status);
+    struct stat st {};
+    if (::stat(c.args[0].c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return Fail(c, "screenshot failed: " + c.args[0] + " is not a regular file", status);
+    if (!platform.Screenshot(lastFrame, c.args[0]) || !IsWrittenFile(c.args[0]))
+      return Fail(c, "screenshot failed: " + c.args[0], status);
     return Step::Next;
   }
   // quit

@@ -1,6 +1,7 @@
 #include "engine/FileIO.h"
 
 #include <dirent.h>
+#include <sys/file.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,13 +65,28 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+WriteFault g_writeFault = nullptr;
+
+// Not an errno value: the path names something other than a regular file.
+constexpr int kNotRegular = -1;
+
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path) {
+void SetWriteFaultForTesting(WriteFault fault) { g_writeFault = fault; }
+
+ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
   ReadResult r;
+  auto fail = [&](int err) {
+    r.error = err;
+    r.status = ReadStatus::Failed;
+    r.data.clear();
+    return r;
+  };
   int raw;
   do {
-    raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer; the
+    // type check below then refuses it. O_NOCTTY: a terminal never becomes ours.
+    raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (raw < 0 && errno == EINTR);
   if (raw < 0) {
     r.error = errno;
@@ -78,21 +94,31 @@ ReadResult ReadWholeFile(const std::string& path) {
     return r;
   }
   Fd fd(raw);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return fail(errno);
+  if (!S_ISREG(st.st_mode)) return fail(S_ISDIR(st.st_mode) ? EISDIR : kNotRegular);
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return fail(EFBIG);
+  r.data.reserve(static_cast<size_t>(st.st_size));
   char buf[16384];
   for (;;) {
     ssize_t n = ::read(fd.get(), buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      r.error = errno;  // EISDIR for a folder
-      r.status = ReadStatus::Failed;
-      r.data.clear();
-      return r;
+      return fail(errno);
     }
     if (n == 0) break;
+    if (r.data.size() + static_cast<size_t>(n) > maxBytes) return fail(EFBIG);  // grew while read
     r.data.append(buf, static_cast<size_t>(n));
   }
   r.status = ReadStatus::Ok;
   return r;
+}
+
+std::string ReadFailureReason(const ReadResult& r) {
+  if (r.error == kNotRegular) return "not a regular file";
+  if (r.error == EFBIG) return "larger than " + std::to_string(kMaxReadBytes >> 20) + " MB";
+  if (r.error == 0) return "unreadable";
+  return std::strerror(r.error);
 }
 
 std::string AtomicTempPrefix(const std::string& path) { return path + ".tmp-"; }
@@ -107,6 +133,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
     return false;
   };
 
+  if (g_writeFault) {
+    if (int err = g_writeFault(path)) return fail("write", err, false);
+  }
   Fd fd(::mkostemp(name.data(), O_CLOEXEC));
   if (fd.get() < 0) return fail("create temporary file", errno, false);
   // mkostemp makes the file private (0600), which new files keep; a replaced
@@ -146,6 +175,52 @@ int RemoveStaleAtomicTemps(const std::string& folder, const std::string& namePre
   }
   ::closedir(dir);
   return removed;
+}
+
+FolderLock& FolderLock::operator=(FolderLock&& o) noexcept {
+  if (this != &o) {
+    Release();
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+FolderLock::~FolderLock() { Release(); }
+
+void FolderLock::Release() {
+  if (fd_ >= 0) ::close(fd_);  // closing drops the flock
+  fd_ = -1;
+}
+
+FolderLock::Result FolderLock::Acquire(const std::string& folder, const std::string& name, std::string* error) {
+  Release();
+  const std::string path = folder + "/" + name;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+    // A read-only folder: the lock still works on a descriptor opened for reading.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  }
+  if (fd < 0) {
+    if (error) *error = Reason("open the lock file", errno);
+    return Result::Failed;
+  }
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc < 0 && errno == EINTR);
+  if (rc < 0) {
+    int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) return Result::HeldByOther;
+    if (error) *error = Reason("lock", err);
+    return Result::Failed;
+  }
+  fd_ = fd;
+  return Result::Locked;
 }
 
 }  // namespace engine

@@ -39,7 +39,27 @@ void SetSink(std::function<void(Level, std::string_view)> sink) {
   g_sink = std::move(sink);
 }
 
+namespace {
+
+// A line never carries a whole stored text: a name of a megabyte from a save
+// file is cut here, wherever it came from.
+constexpr size_t kMaxLine = 2000;
+
+std::string Cut(std::string_view line) {
+  size_t keep = kMaxLine;
+  // Back to the start of a UTF-8 sequence, so the cut line stays valid text.
+  while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) --keep;
+  return std::string(line.substr(0, keep)) + "... (" + std::to_string(line.size() - keep) + " more bytes)";
+}
+
+}  // namespace
+
 void Write(Level level, std::string_view line) {
+  std::string cut;
+  if (line.size() > kMaxLine) {
+    cut = Cut(line);
+    line = cut;
+  }
   std::lock_guard lock(g_mutex);
   if (g_sink) g_sink(level, line);
   if (level < g_min) return;

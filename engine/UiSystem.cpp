@@ -14,6 +14,28 @@ namespace engine {
 namespace {
 constexpr float kDragThreshold = 24;  // canvas pixels before a press becomes a drag
 
+// A direct child of a scroll view's content: a row of a list. Its children
+// lie inside it, as rows are laid out.
+bool IsScrollRow(const GameObject& o) {
+  GameObject* content = o.parent();
+  GameObject* view = content ? content->parent() : nullptr;
+  ScrollView* scroll = view ? view->ui().scroll : nullptr;
+  return scroll && scroll->content.get() == content;
+}
+
+// The index just past the descendants of objs[i] (Collect lists them right
+// after it, in hierarchy order).
+size_t SubtreeEnd(const std::vector<GameObject*>& objs, size_t i) {
+  const GameObject* root = objs[i];
+  size_t j = i + 1;
+  for (; j < objs.size(); ++j) {
+    const GameObject* p = objs[j]->parent();
+    while (p && p != root) p = p->parent();
+    if (!p) break;
+  }
+  return j;
+}
+
 bool TakesPointer(const GameObject& o) {
   if (auto* img = o.ui().image; img && img->enabled && img->raycastTarget) return true;
   return o.ui().button || o.ui().joystick || o.ui().scroll;
@@ -164,10 +186,16 @@ void UiSystem::Draw(DrawList& out) const {
   std::vector<GameObject*> objs = std::exchange(spare_, {});
   objs.clear();
   Collect(objs);
-  for (GameObject* o : objs) {
+  for (size_t i = 0; i < objs.size(); ++i) {
+    GameObject* o = objs[i];
     Rect r = o->rect()->canvasRect();
     auto clip = ClipFor(*o);
-    if (clip && (r.Intersect(*clip).w <= 0 || r.Intersect(*clip).h <= 0)) continue;
+    if (clip && (r.Intersect(*clip).w <= 0 || r.Intersect(*clip).h <= 0)) {
+      // A row of a scroll view out of sight goes with everything inside it,
+      // so a list of thousands of rows costs only the rows in view.
+      if (IsScrollRow(*o)) i = SubtreeEnd(objs, i) - 1;
+      continue;
+    }
     auto push = [&](const auto& what) { out.Add(what, clip.has_value(), clip.value_or(Rect{})); };
     if (auto* img = o->ui().image; img && img->enabled) {
       Color c = img->color;

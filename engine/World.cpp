@@ -351,6 +351,11 @@ void World::Frame(float dt) {
   time_ += dt;
   if (beforeFrame) beforeFrame(*this, dt);
 
+  // 0. starts of what a scene load or a creation since the last frame made,
+  // so that no press of a scene's first frame reaches a control whose
+  // controller has not yet run its start
+  RunPendingStarts();
+
   // 1. input
   auto keys = input_->TakeKeyEvents();
   input_->BeginFrame(keys);
@@ -389,7 +394,9 @@ void World::Frame(float dt) {
 Camera* World::mainCamera() const {
   Camera* found = nullptr;
   auto visit = [&](GameObject* o) {
-    if (found || !o->active_ || o->destroyed_) return false;
+    // A camera is a world object: UI subtrees (a hangar of thousands of rows)
+    // are not searched.
+    if (found || !o->active_ || o->destroyed_ || o->rect()) return false;
     if (auto* c = o->GetComponent<Camera>(); c && c->enabled) {
       found = c;
       return false;

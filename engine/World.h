@@ -3,6 +3,9 @@
 // templates and scenes, delayed calls, one-frame tasks and the subsystems.
 //
 // One frame (Frame(dt)):
+//   0. pending starts (of a loaded scene's objects, and of objects made since
+//      the last frame), so that a scene's start handlers run before any press
+//      of its first frame is delivered
 //   1. input: queued pointer, key and axis events reach the UI (clicks run here)
 //   2. physics steps (fixed step, zero or more): every active component's
 //      FixedUpdate, then the physics world moves bodies and reports trigger entries

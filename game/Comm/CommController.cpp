@@ -9,25 +9,43 @@ namespace game {
 
 std::vector<PlanePtr> CommController::GetPlaneList() { return DataManager::GetPlaneData(); }
 
-void CommController::AddPlane(Plane& p) {
+namespace {
+
+void GiveIdentity(Plane& p, const std::vector<PlanePtr>& roster) {
   p.colorstring = GameConfig::white;
-  std::vector<PlanePtr> roster = DataManager::GetPlaneData();
   if (roster.empty()) {
     p.id = 1;
-  } else {
-    int top = roster.front()->id;
-    for (const PlanePtr& r : roster) top = std::max(top, r->id);
-    // Wraps like the int arithmetic of the stored ids; ids never get near it.
-    p.id = static_cast<int>(static_cast<unsigned>(top) + 1u);
+    return;
   }
-  roster.push_back(std::make_shared<Plane>(p));
-  DataManager::SavePlanData(roster);
+  int top = roster.front()->id;
+  for (const PlanePtr& r : roster) top = std::max(top, r->id);
+  // Wraps like the int arithmetic of the stored ids; ids never get near it.
+  p.id = static_cast<int>(static_cast<unsigned>(top) + 1u);
 }
 
-void CommController::DeletePlane(const Plane& plane) {
+}  // namespace
+
+bool CommController::AddPlane(Plane& p) {
+  std::vector<PlanePtr> roster = DataManager::GetPlaneData();
+  GiveIdentity(p, roster);
+  roster.push_back(std::make_shared<Plane>(p));
+  return DataManager::SavePlanData(roster);
+}
+
+void CommController::PrepareNewPlane(Plane& p) { GiveIdentity(p, DataManager::GetPlaneData()); }
+
+bool CommController::AddPreparedPlane(const Plane& p) {
+  std::vector<PlanePtr> roster = DataManager::GetPlaneData();
+  for (const PlanePtr& r : roster)
+    if (r->id == p.id) return true;
+  roster.push_back(std::make_shared<Plane>(p));
+  return DataManager::SavePlanData(roster);
+}
+
+bool CommController::DeletePlane(const Plane& plane) {
   std::vector<PlanePtr> roster = DataManager::GetPlaneData();
   std::erase_if(roster, [&](const PlanePtr& r) { return r->id == plane.id; });
-  DataManager::SavePlanData(roster);
+  return DataManager::SavePlanData(roster);
 }
 
 PlanePtr CommController::GetPlane(int id) {
@@ -37,7 +55,7 @@ PlanePtr CommController::GetPlane(int id) {
   return nullptr;
 }
 
-void CommController::SavePlane(const Plane& plane) {
+bool CommController::SavePlane(const Plane& plane) {
   std::vector<PlanePtr> roster = DataManager::GetPlaneData();
   for (PlanePtr& r : roster) {
     if (r->id != plane.id) continue;
@@ -49,7 +67,7 @@ void CommController::SavePlane(const Plane& plane) {
     r->maxlicheng = plane.maxlicheng;
     r->levelcount = plane.levelcount;
   }
-  DataManager::SavePlanData(roster);
+  return DataManager::SavePlanData(roster);
 }
 
 float CommController::GetAddMaxChuNeng(float jichuchuneng) { return jichuchuneng * 0.6f; }

@@ -22,17 +22,26 @@ class CommController {
 
   // The roster in the order the planes were added.
   static std::vector<PlanePtr> GetPlaneList();
+  // Each writing operation returns false when its write failed; the roster
+  // file is then as it was.
+
   // Paints p "White", gives it the largest id in the roster plus one (1 for an
   // empty roster), appends a copy of it and writes the roster.
-  static void AddPlane(Plane& p);
+  static bool AddPlane(Plane& p);
+  // The identity AddPlane would give p now (the paint "White" and the next id),
+  // without writing anything.
+  static void PrepareNewPlane(Plane& p);
+  // Appends a copy of p, whose id PrepareNewPlane gave, unless the roster
+  // already holds that id (so that doing it twice adds it once).
+  static bool AddPreparedPlane(const Plane& p);
   // Removes every record with plane.id; writes the roster even when none matched.
-  static void DeletePlane(const Plane& plane);
+  static bool DeletePlane(const Plane& plane);
   // The first record with that id, or nullptr.
   static PlanePtr GetPlane(int id);
   // Copies colorstring, leijilicheng, speed, guaiwaispeed, maxnengliang,
   // maxlicheng and levelcount into every record with plane.id (identity and
   // energy-use fields stay as stored); writes the roster even when none matched.
-  static void SavePlane(const Plane& plane);
+  static bool SavePlane(const Plane& plane);
 
   // ---- upgrade steps (single precision) ----
 

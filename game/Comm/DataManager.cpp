@@ -1,6 +1,8 @@
 #include "game/Comm/DataManager.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +30,7 @@ struct State {
   std::mutex mutex;
   std::optional<std::string> folder;
   std::vector<std::string> recovered;
+  engine::FolderLock lock;
 };
 
 State& GetState() {
@@ -41,10 +44,14 @@ void MakeFolder(const std::string& folder) {
   if (ec) engine::log::Warning("cannot create the data folder " + folder + ": " + ec.message());
 }
 
+bool Exists(const std::string& path);
+
 bool Save(const std::string& path, const std::string& text) {
+  const bool had = Exists(path);
   std::string why;
   if (engine::WriteFileAtomic(path, text, &why)) return true;
-  engine::log::Error("could not save " + path + " (" + why + "); the previous file is kept");
+  engine::log::Error("could not save " + path + " (" + why + "); " +
+                     (had ? "the previous file is kept" : "no file was written"));
   return false;
 }
 
@@ -82,16 +89,21 @@ bool SetAside(const std::string& path) {
 
 // Reads a trusted save (roster or settings): parsed content, or the default
 // written in place of a missing or unreadable file.
-template <typename T, typename Parse, typename Write>
-T ReadTrusted(const std::string& path, Parse parse, Write write, T fallback) {
+template <typename T, typename Parse, typename Salvage, typename Write>
+T ReadTrusted(const std::string& path, Parse parse, Salvage salvage, Write write, T fallback) {
   engine::ReadResult r = engine::ReadWholeFile(path);
   if (r.status == engine::ReadStatus::Ok) {
     if (auto parsed = parse(r.data)) return std::move(*parsed);
+    if (auto partial = salvage(r.data)) fallback = std::move(*partial);
+  } else if (r.status == engine::ReadStatus::Failed) {
+    engine::log::Warning("cannot read " + path + ": " + engine::ReadFailureReason(r));
   }
   if (r.status != engine::ReadStatus::Missing && !SetAside(path)) return fallback;
   Save(path, write(fallback));
   return fallback;
 }
+
+std::optional<SettingData> NoSalvage(std::string_view) { return std::nullopt; }
 
 }  // namespace
 
@@ -100,16 +112,46 @@ const std::string& DataManager::adlibaoXORKey() {
   return key;
 }
 
+const char* const DataManager::kLockFileName = "ventaloft.lock";
+const char* const DataManager::kJournalFileName = "purchase.journal";
+
 void DataManager::SetPersistentDataPath(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   MakeFolder(folder);
-  for (const std::string* name : {&plaendataname, &settingdataname, &adlibaosettingdataname}) {
-    engine::RemoveStaleAtomicTemps(folder, "t" + *name + ".tq");
-  }
   State& s = GetState();
   std::lock_guard lock(s.mutex);
   s.folder = std::move(folder);
 }
+
+DataManager::OpenResult DataManager::OpenDataFolder(const std::string& folder, std::string* error) {
+  SetPersistentDataPath(folder);
+  const std::string& dir = GetPersistentDataPath();
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (error) *error = ::stat(dir.c_str(), &st) != 0 ? std::strerror(errno) : "not a folder";
+    return OpenResult::NotAFolder;
+  }
+  State& s = GetState();
+  std::string why;
+  switch (s.lock.Acquire(dir, kLockFileName, &why)) {
+    case engine::FolderLock::Result::HeldByOther:
+      return OpenResult::InUse;
+    case engine::FolderLock::Result::Failed:
+      // A read-only folder without a lock file: nothing can be saved there,
+      // so no second copy can lose anything either; go on without the lock.
+      engine::log::Warning("cannot lock the data folder " + dir + " (" + why + "); going on without the lock");
+      return OpenResult::Ok;
+    case engine::FolderLock::Result::Locked:
+      break;
+  }
+  for (const std::string* name : {&plaendataname, &settingdataname, &adlibaosettingdataname}) {
+    engine::RemoveStaleAtomicTemps(dir, "t" + *name + ".tq");
+  }
+  engine::RemoveStaleAtomicTemps(dir, kJournalFileName);
+  return OpenResult::Ok;
+}
+
+void DataManager::ReleaseDataFolder() { GetState().lock.Release(); }
 
 const std::string& DataManager::GetPersistentDataPath() {
   State& s = GetState();
@@ -126,7 +168,14 @@ std::string DataManager::DefaultPersistentDataPath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && *xdg == '/') return std::string(xdg) + "/ventaloft";
   const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.local/share/ventaloft";
+  if (home && *home == '/') return std::string(home) + "/.local/share/ventaloft";
+  // No usable HOME (a service, `env -i`): the passwd entry, as getpwuid users do.
+  std::vector<char> buf(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return std::string(found->pw_dir) + "/.local/share/ventaloft";
   return "ventaloft-data";
 }
 
@@ -136,7 +185,7 @@ std::string DataManager::GetFilePath(const std::string& dbname) {
 
 std::vector<PlanePtr> DataManager::GetPlaneData() {
   return ReadTrusted<std::vector<PlanePtr>>(GetFilePath(plaendataname), savejson::ReadPlanes,
-                                            savejson::WritePlanes, {});
+                                            savejson::ReadReadablePlanes, savejson::WritePlanes, {});
 }
 
 bool DataManager::SavePlanData(const std::vector<PlanePtr>& data) {
@@ -144,7 +193,7 @@ bool DataManager::SavePlanData(const std::vector<PlanePtr>& data) {
 }
 
 std::shared_ptr<SettingData> DataManager::GetSettingData() {
-  SettingData s = ReadTrusted<SettingData>(GetFilePath(settingdataname), savejson::ReadSetting,
+  SettingData s = ReadTrusted<SettingData>(GetFilePath(settingdataname), savejson::ReadSetting, NoSalvage,
                                            savejson::WriteSetting, SettingData{});
   return std::make_shared<SettingData>(s);
 }
@@ -153,23 +202,34 @@ bool DataManager::SaveSettingData(const SettingData& data) {
   return Save(GetFilePath(settingdataname), savejson::WriteSetting(data));
 }
 
-std::optional<TAdLiBaoSetting> DataManager::GetAdLiBaoSettingData() {
+std::optional<TAdLiBaoSetting> DataManager::GetAdLiBaoSettingData() { return ReadAdLiBaoSettingData().envelope; }
+
+DataManager::WalletRead DataManager::ReadAdLiBaoSettingData() {
   const std::string path = GetFilePath(adlibaosettingdataname);
   engine::ReadResult r = engine::ReadWholeFile(path);
+  WalletRead out;
   if (r.status == engine::ReadStatus::Missing) {
     TAdLiBaoSetting fresh;
     SaveAdLiBaoSettingData(fresh);
-    return fresh;
+    out.envelope = std::move(fresh);
+    return out;
   }
-  if (r.status != engine::ReadStatus::Ok) return std::nullopt;
+  if (r.status != engine::ReadStatus::Ok) {
+    engine::log::WarnOnce("wallet-unreadable", "cannot read the wallet " + path + ": " + engine::ReadFailureReason(r));
+    out.problem = WalletProblem::Unreadable;
+    return out;
+  }
+  out.problem = WalletProblem::Tampered;
   std::optional<TAdLiBaoSetting> envelope = savejson::ReadEnvelope(r.data);
-  if (!envelope || !envelope->adlibao) return std::nullopt;
+  if (!envelope || !envelope->adlibao) return out;
   std::string plain = CommMethod::Decrypt(*envelope->adlibao, adlibaoXORKey());
-  if (!envelope->key || CommMethod::Get16BitMd5Hash(plain) != *envelope->key) return std::nullopt;
+  if (!envelope->key || CommMethod::Get16BitMd5Hash(plain) != *envelope->key) return out;
   std::optional<TAdLiBao> wallet = savejson::ReadWallet(plain);
-  if (!wallet) return std::nullopt;
+  if (!wallet) return out;
   envelope->adlibaomodel = std::move(*wallet);
-  return envelope;
+  out.envelope = std::move(envelope);
+  out.problem = WalletProblem::None;
+  return out;
 }
 
 bool DataManager::SaveAdLiBaoSettingData(TAdLiBaoSetting& data) {

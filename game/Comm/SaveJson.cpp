@@ -362,6 +362,17 @@ std::optional<std::vector<PlanePtr>> ReadPlanes(std::string_view text) {
   return planes;
 }
 
+std::optional<std::vector<PlanePtr>> ReadReadablePlanes(std::string_view text) {
+  auto j = Parse(text);
+  if (!j || !j->is_array()) return std::nullopt;
+  std::vector<PlanePtr> planes;
+  for (const json& item : *j) {
+    auto p = std::make_shared<Plane>();
+    if (ReadPlane(item, *p)) planes.push_back(std::move(p));
+  }
+  return planes;
+}
+
 std::optional<SettingData> ReadSetting(std::string_view text) {
   auto j = Parse(text);
   SettingData s;

@@ -39,6 +39,10 @@ std::string WriteEnvelope(const TAdLiBaoSetting& e);
 
 // nullopt: the text is not JSON or does not have the record's shape.
 std::optional<std::vector<PlanePtr>> ReadPlanes(std::string_view json);
+// For a roster that ReadPlanes refuses: when the text is a JSON array, the
+// records that read as planes, in order (a record with one bad value is left
+// out, the others kept); nullopt when it is not an array at all.
+std::optional<std::vector<PlanePtr>> ReadReadablePlanes(std::string_view json);
 std::optional<SettingData> ReadSetting(std::string_view json);
 std::optional<TAdLiBao> ReadWallet(std::string_view json);
 // The envelope's key, usedkey and adlibao; adlibaomodel is not read (it is

@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Translate.h"
 #include "engine/World.h"
-#include "game/Comm/CommManager.h"
+#include "game/CommWidget/Dialogs.h"
 #include "game/Example/ExampleRewardAd.h"
 #include "game/Scene/AdSettingScene/AdSettingSceneManager.h"
 
@@ -15,8 +15,6 @@ std::atomic<std::thread::id> Example::MainThreadId{std::this_thread::get_id()};
 bool Example::useMediation = true;
 
 namespace {
-
-constexpr engine::Color kRed{1, 0, 0, 1};
 
 // The settings scene's controller on "GameCanvas", or nullptr.
 AdSettingSceneManager* SettingScene(engine::World& w) {
@@ -136,7 +134,7 @@ void Example::ChuShiHuaWanCheng() {
 void Example::GNAdDian() {
   if (!isChuShiHua.load()) {
     if (engine::GameObject* canvas = world().Find("GameCanvas"))
-      CommManager::AddPrefabGameTipPanel(*canvas, engine::Tr("游戏提示"), engine::Tr("请等待广告初始化完成后，再加载广告！"), kRed);
+      dialogs::ShowRed(*canvas, engine::Tr("请等待广告初始化完成后，再加载广告！"));
     return;
   }
   if (rewardAd.load()) {

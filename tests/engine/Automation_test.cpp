@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -238,6 +242,8 @@ TEST_F(ScriptTest, FailuresNameTheFileAndLine) {
       {"autopilot on\n", "t.script:1: this game has no autopilot", 0},
       {"screenshot shot.png\n", "t.script:1: screenshot failed: shot.png", 0},
       {"dump no-such-folder/d.json\n", "t.script:1: cannot write the dump to no-such-folder/d.json", 0},
+      {"screenshot /dev/full\n", "t.script:1: screenshot failed: /dev/full is not a regular file", 0},
+      {"frames 1\nkey NoSuchKey\n", "t.script:2: unknown key name \"NoSuchKey\"", 0},
       // Syntax is checked before the first frame.
       {"frames 4\nfly away\n", "t.script:2: unknown command \"fly\"", 0},
       {"frames 4\n\nframes -1\n", "t.script:3: frames needs a whole number of frames, not \"-1\"", 0},
@@ -353,6 +359,22 @@ TEST(DumpSceneTest, DescribesObjectsWidgetsAndAudio) {
   EXPECT_EQ(j["audio"]["oneShots"][0]["volume"], 0.25);
   // One-shots are reported once: the next dump has none.
   EXPECT_TRUE(engine::DumpScene(w)["audio"]["oneShots"].empty());
+}
+
+// A name holding a lone surrogate (a hand-edited save can give a plane one)
+// is written with its escape instead of ending the program.
+TEST_F(ScriptTest, DumpWritesALoneSurrogateAsItsEscape) {
+  w.CreateUiObject("odd\xED\xA0\x80name", nullptr, {10, 10})
+      .AddComponent<engine::Text>()
+      .text = "\xF4\x8F\xBF\xBF and \xED\xBF\xBF";
+  const std::string file = ::testing::TempDir() + "/surrogate.json";
+  ASSERT_EQ(RunScript("dump " + file + "\n"), 0) << err;
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find(R"("name": "odd\ud800name")"), std::string::npos) << text.str().substr(0, 400);
+  EXPECT_NE(text.str().find("\xF4\x8F\xBF\xBF and \\udfff"), std::string::npos);
+  std::remove(file.c_str());
 }
 
 TEST(DumpSceneTest, KeysKeepTheDocumentedOrder) {

@@ -170,3 +170,42 @@ TEST_F(ButtonTest, AShortcutKeyClicksOnlyTheTopmostShownButton) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A press in a scene's first frame reaches its button only after the scene
+// controller's start has run (the controller reads its files there).
+class StartFlag : public Component {
+  ENGINE_COMPONENT(StartFlag)
+ public:
+  bool started = false;
+  void Start() override { started = true; }
+};
+
+TEST(FirstFrame, AScenesStartsRunBeforeItsFirstPressIsDelivered) {
+  World world;
+  bool startedAtClick = false;
+  int clicks = 0;
+  world.RegisterScene("Shop", [&](World& w) {
+    GameObject& controller = w.CreateUiObject("ShopController", nullptr, {100, 100});
+    auto& flag = controller.AddComponent<StartFlag>();
+    GameObject& o = w.CreateUiObject("BtnBuy", nullptr, {300, 120});
+    o.SetLocalPosition({540, 960, 0});
+    o.AddComponent<Image>();
+    o.AddComponent<Button>().onClick = [&, ref = flag.ref<StartFlag>()] {
+      ++clicks;
+      startedAtClick = ref.get() && ref.get()->started;
+    };
+  });
+  world.LoadSceneNow("Shop");
+  // Down and up queued before the scene's first frame.
+  world.input().PushPointer({PointerEvent::Type::Down, kInside});
+  world.input().PushPointer({PointerEvent::Type::Up, kInside});
+  world.Frame(1.0f / 60);
+  ASSERT_EQ(clicks, 1);
+  EXPECT_TRUE(startedAtClick);
+}
+
+}  // namespace
+}  // namespace engine

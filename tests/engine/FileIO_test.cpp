@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace engine {
@@ -103,6 +105,63 @@ TEST_F(FileIOTest, RemoveStaleTempsRemovesOnlyOurs) {
   EXPECT_EQ(RemoveStaleAtomicTemps(dir, "tA.tq"), 2);
   EXPECT_EQ(Names(), (std::vector<std::string>{"tA.tq", "tA.tq.tmp-abc", "tB.tq.tmp-abcdef"}));
   EXPECT_EQ(RemoveStaleAtomicTemps(dir + "/missing", "tA.tq"), 0);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Hostile things where a file is expected: each is refused at once, without
+// blocking and without being read into memory.
+TEST_F(FileIOTest, OnlyABoundedRegularFileIsRead) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"a FIFO with no writer", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }},
+      {"a file above the limit", [](const std::string& p) {
+         std::ofstream(p) << "x";
+         fs::resize_file(p, kMaxReadBytes + 1);  // sparse: no disk used
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir + "/case";
+    c.make(path);
+    ReadResult r = ReadWholeFile(path);
+    EXPECT_EQ(r.status, ReadStatus::Failed);
+    EXPECT_TRUE(r.data.empty());
+    EXPECT_FALSE(ReadFailureReason(r).empty());
+    fs::remove_all(path);
+  }
+  // At the limit is still a file.
+  std::ofstream(dir + "/big") << "x";
+  fs::resize_file(dir + "/big", kMaxReadBytes);
+  EXPECT_EQ(ReadWholeFile(dir + "/big").status, ReadStatus::Ok);
+}
+
+TEST_F(FileIOTest, AWriteFaultLeavesTheOldFile) {
+  ASSERT_TRUE(WriteFileAtomic(dir + "/f", "old"));
+  SetWriteFaultForTesting([](const std::string&) { return ENOSPC; });
+  std::string why;
+  EXPECT_FALSE(WriteFileAtomic(dir + "/f", "new", &why));
+  SetWriteFaultForTesting(nullptr);
+  EXPECT_NE(why.find("No space"), std::string::npos) << why;
+  EXPECT_EQ(ReadWholeFile(dir + "/f").data, "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"f"});
+}
+
+TEST_F(FileIOTest, AFolderLockIsExclusiveAndGoesWithItsHolder) {
+  FolderLock a, b;
+  ASSERT_EQ(a.Acquire(dir, "lock"), FolderLock::Result::Locked);
+  EXPECT_EQ(b.Acquire(dir, "lock"), FolderLock::Result::HeldByOther);
+  a.Release();
+  EXPECT_EQ(b.Acquire(dir, "lock"), FolderLock::Result::Locked);
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // top and the last row; rows outside the viewport are clipped from input.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <variant>
+
+#include "engine/DrawList.h"
 #include "engine/RectTransform.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
@@ -118,6 +123,31 @@ TEST_F(ScrollViewTest, RowsOutsideTheViewportTakeNoClicks) {
   // Row 0 is scrolled up out of view, above the viewport top.
   Tap(world, {540, 1300});
   EXPECT_EQ(clicks[0], 0);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Rows out of sight are not drawn, nor anything inside them; rows in sight
+// and the one cut by the edge are.
+TEST_F(ScrollViewTest, OnlyTheRowsInSightAreDrawn) {
+  Build(10);  // rows of 100 px in a 400 px view: rows 0..3 in sight
+  for (size_t i = 0; i < rows.size(); ++i) {
+    GameObject& label = world.CreateUiObject("TextName", rows[i], {600, 50});
+    label.AddComponent<Text>().text = "row " + std::to_string(i);
+  }
+  scroll->ScrollTo(150);  // rows 1..5 in sight, 1 and 5 cut by the edges
+  world.Frame(1.0f / 60);
+  DrawList list;
+  world.BuildDrawList(list);
+  list.Trim();
+  std::set<std::string> drawn;
+  for (const DrawItem& d : list.items)
+    if (auto* t = std::get_if<DrawText>(&d.what)) drawn.insert(t->text);
+  EXPECT_EQ(drawn, (std::set<std::string>{"row 1", "row 2", "row 3", "row 4", "row 5"}));
 }
 
 }  // namespace

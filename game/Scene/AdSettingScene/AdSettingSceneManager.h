@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/ObjectRef.h"
 #include "engine/Ui.h"
+#include "game/Model/SettingData.h"
 
 namespace game {
 
@@ -41,6 +42,10 @@ class AdSettingSceneManager : public engine::Component {
   void WatchAdComplete();
   void AddAdCount();
   void BtnBack();
+
+ private:
+  // Saves one switch; when that fails, shows the switches as stored and says so.
+  void SetSwitch(int SettingData::*field, int value);
 };
 
 }  // namespace game

@@ -13,7 +13,7 @@ namespace game {
 void DiJiManager::OnTriggerEnter2D(engine::Collider2D& other) {
   if (other.gameObject().tag != "Player" || gameObject().destroyed()) return;
   GameSceneManager* run = GameSceneManager::instance();
-  if (!run) return;
+  if (!run || run->isEnd) return;  // the run's figures are final once it has ended
   run->planecurrentnengliang -= 30;
   run->InitView();
   if (RunFeedback* feedback = RunFeedback::instance()) feedback->OnEnemyHit(30);

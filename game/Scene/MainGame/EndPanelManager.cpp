@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/GameObject.h"
-#include "engine/Translate.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
 #include "game/Comm/CommManager.h"
@@ -12,7 +12,9 @@
 #include "game/Comm/DataManager.h"
 #include "game/Comm/FloatFormat.h"
 #include "game/Comm/GlobalManager.h"
-#include "game/CommWidget/ConfirmDialogManager.h"
+#include "engine/Translate.h"
+#include "game/Comm/Spending.h"
+#include "game/CommWidget/Dialogs.h"
 #include "game/Config/GameConfig.h"
 #include "game/Scene/MainGame/EndPanelFeedback.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
@@ -32,8 +34,6 @@ int AddStarsCapped(int have, int add) {
 
 }  // namespace
 
-const char* const EndPanelManager::kTamperMessage = engine::TrNoop("可能存在篡改游戏数据，导致游戏错乱！");
-
 void EndPanelManager::Start() { InitView(); }
 
 void EndPanelManager::InitView() {
@@ -41,7 +41,8 @@ void EndPanelManager::InitView() {
 
   if (auto* t = textBenCiLiCheng.get()) t->text = std::to_string(runLiCheng_);
   if (auto* t = textAllLiCheng.get()) t->text = FormatFloat(allLiCheng_);
-  if (auto* t = textStarCount.get()) t->text = std::to_string(runStars_);
+  // Stars that could not be booked are not shown as if they were.
+  if (auto* t = textStarCount.get()) t->text = starsBooked_ ? std::to_string(runStars_) : "-";
 
   if (auto* img = icon.get()) {
     const Plane* p = shownPlane_.get();
@@ -69,10 +70,15 @@ void EndPanelManager::Book() {
   PlanePtr runPlane = global.plane;  // the copy the run was started with
   PlanePtr plane = runPlane ? CommController::GetPlane(runPlane->id) : nullptr;
   if (plane) {
-    plane->leijilicheng = std::min(plane->leijilicheng + licheng, kMaxLiCheng);
-    newBest_ = plane->maxlicheng < licheng;
-    if (plane->maxlicheng < licheng) plane->maxlicheng = licheng;
-    CommController::SavePlane(*plane);
+    Plane booked = *plane;
+    booked.leijilicheng = std::min(booked.leijilicheng + licheng, kMaxLiCheng);
+    if (booked.maxlicheng < licheng) booked.maxlicheng = licheng;
+    if (CommController::SavePlane(booked)) {
+      newBest_ = plane->maxlicheng < licheng;
+      *plane = booked;
+    } else {
+      saveFailed_ = true;  // the plane keeps its stored figures, and the panel shows them
+    }
     global.plane = plane;
     shownPlane_ = plane;
   } else {
@@ -87,61 +93,67 @@ void EndPanelManager::Book() {
   }
   allLiCheng_ = shownPlane_ ? shownPlane_->leijilicheng : licheng;
 
-  std::optional<TAdLiBaoSetting> data = DataManager::GetAdLiBaoSettingData();
-  if (data) {
-    data->adlibaomodel.starcount = AddStarsCapped(data->adlibaomodel.starcount, runStars_);
-    walletStars_ = data->adlibaomodel.starcount;
-    DataManager::SaveAdLiBaoSettingData(*data);
+  DataManager::WalletRead read = DataManager::ReadAdLiBaoSettingData();
+  if (read.envelope) {
+    const int before = read.envelope->adlibaomodel.starcount;
+    read.envelope->adlibaomodel.starcount = AddStarsCapped(before, runStars_);
+    const int after = read.envelope->adlibaomodel.starcount;  // the save leaves the record as stored
+    starsBooked_ = DataManager::SaveAdLiBaoSettingData(*read.envelope);
+    // The balance shown is the one the wallet holds.
+    walletStars_ = starsBooked_ ? after : before;
+    if (!starsBooked_) saveFailed_ = true;
   } else {
-    // The wallet failed its check: its stars cannot be booked.
+    // The wallet cannot be read or fails its check: its stars cannot be booked.
     walletRefused_ = true;
-    ShowTamperMessage();
+    starsBooked_ = false;
+    TellWalletProblem(read.problem);
+  }
+  if (saveFailed_) {
+    engine::log::Error("the end of the run could not be booked in full");
+    dialogs::ShowRed(gameObject(),
+                     engine::Tr("很抱歉，存档保存失败！<br>本局成绩没能完整记录。<br>请检查磁盘空间和存档目录的权限。"));
+  }
+}
+
+void EndPanelManager::TellWalletProblem(DataManager::WalletProblem problem) {
+  if (problem == DataManager::WalletProblem::Unreadable) {
+    dialogs::ShowWalletUnreadable(gameObject());
+  } else {
+    dialogs::ShowTamper(gameObject());
   }
 }
 
 void EndPanelManager::BtnFanBei() {
   CommController::PlayYinXiaoAlertMusic();
-  if (!DataManager::GetAdLiBaoSettingData()) {
+  DataManager::WalletRead read = DataManager::ReadAdLiBaoSettingData();
+  if (!read.envelope) {
     // Nothing could be spent; say why instead of asking.
-    ShowTamperMessage();
+    TellWalletProblem(read.problem);
     return;
   }
-  engine::GameObject* dialog = CommManager::AddPrefabConfirmDialogPanel(gameObject());
-  if (!dialog) return;
-  auto* confirm = dialog->GetComponent<ConfirmDialogManager>();
-  if (!confirm) return;
-  auto self = ref<EndPanelManager>();
-  confirm->InitView(
-      engine::Tr("游戏确认"), engine::Tr("使用一个广告点，可以将本局获得星星翻倍，请问您是否使用？"),
-      [self](const std::string& result) {
-        if (auto* p = self.get()) p->ConfirmBackEvent(result);
-      },
-      nullptr);
+  if (!starsBooked_) {
+    // Stars that were never booked cannot be doubled.
+    dialogs::ShowSaveFailed(gameObject());
+    return;
+  }
+  dialogs::AskYesNo(*this, engine::Tr("使用一个广告点，可以将本局获得星星翻倍，请问您是否使用？"), &EndPanelManager::ConfirmBackEvent);
 }
 
 void EndPanelManager::ConfirmBackEvent(const std::string& /*result*/) {
-  std::optional<TAdLiBaoSetting> data = DataManager::GetAdLiBaoSettingData();
-  if (!data) {
+  // Exactly the stars the panel booked and shows, whatever the run's counter does later.
+  Delivery none;
+  Spending::Balances paid;
+  BuyResult result = Spending::Buy({.adPoints = 1, .starsGained = runStars_}, none, &paid);
+  if (result == BuyResult::NotEnough) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTamperMessage();
+    dialogs::ShowTip(gameObject(),
+                     engine::Tr("很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！"));
     return;
   }
-  if (data->adlibaomodel.adcount <= 0) {
-    CommController::PlayYinXiaoAlertMusic();
-    CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"),
-                                       engine::Tr("很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！"),
-                                       GameConfig::CBlueBlackFull);
-    return;
-  }
+  if (dialogs::TellBuyProblem(gameObject(), result)) return;
   CommController::PlayButtonMusic();
-  GameSceneManager* run = GameSceneManager::instance();
-  const int stars = run ? run->starcount : runStars_;
-  data->adlibaomodel.adcount -= 1;
-  const int before = data->adlibaomodel.starcount;
-  data->adlibaomodel.starcount = AddStarsCapped(data->adlibaomodel.starcount, stars);
-  const int after = data->adlibaomodel.starcount;  // the save leaves the record as stored
-  DataManager::SaveAdLiBaoSettingData(*data);
-  if (auto* moments = gameObject().GetComponent<EndPanelFeedback>()) moments->OnDoubled(after - before, after);
+  if (auto* moments = gameObject().GetComponent<EndPanelFeedback>())
+    moments->OnDoubled(paid.after.starcount - paid.before.starcount, paid.after.starcount);
 }
 
 void EndPanelManager::BtnAgain() {
@@ -153,10 +165,6 @@ void EndPanelManager::BtnAgain() {
 void EndPanelManager::BtnBack() {
   CommController::PlayButtonMusic();
   world().LoadScene("MenuScene");
-}
-
-void EndPanelManager::ShowTamperMessage() {
-  CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), engine::Tr(kTamperMessage), engine::Color{1, 0, 0, 1});
 }
 
 }  // namespace game

@@ -7,8 +7,12 @@
 //
 // Two situations the booking has to survive:
 //  - a wallet that fails its check: the plane's distances are still booked,
-//    no star is, and the red tamper message is shown; doubling then shows the
+//    no star is, and the red tamper message is shown (a wallet that cannot be
+//    read at all: the red message that says so); doubling then shows the
 //    same message and spends nothing;
+//  - a write that fails: the panel shows the figures as stored (the plane's
+//    old total, "-" for stars not booked), says in red that the run was not
+//    fully recorded, and doubling spends nothing;
 //  - the run's plane gone from the roster: nothing is written to the roster,
 //    the panel shows the run's own figures, and "again" leads to the hangar.
 #include <optional>
@@ -17,6 +21,7 @@
 #include "engine/Component.h"
 #include "engine/ObjectRef.h"
 #include "engine/Ui.h"
+#include "game/Comm/DataManager.h"
 #include "game/Model/Plane.h"
 
 namespace game {
@@ -46,18 +51,20 @@ class EndPanelManager : public engine::Component {
   bool booked() const { return booked_; }
   bool planeMissing() const { return planeMissing_; }
   bool walletRefused() const { return walletRefused_; }
+  // A write of the booking failed (roster or wallet).
+  bool saveFailed() const { return saveFailed_; }
   // The run went further than the plane's best distance before it.
   bool newBest() const { return newBest_; }
 
-  static const char* const kTamperMessage;
-
  private:
   void Book();
-  void ShowTamperMessage();
+  void TellWalletProblem(DataManager::WalletProblem problem);
 
   bool booked_ = false;
   bool planeMissing_ = false;
   bool walletRefused_ = false;
+  bool saveFailed_ = false;
+  bool starsBooked_ = true;
   bool newBest_ = false;
   std::optional<int> walletStars_;  // the wallet's stars after the booking
   int runLiCheng_ = 0;

@@ -1,5 +1,6 @@
 #include "game/Scene/MainGame/GameSceneManager.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +24,17 @@ constexpr const char* kEndPanel = "Prefabs/UI/GameScene/EndPanel";
 constexpr const char* kPausePanel = "Prefabs/UI/GameScene/PausePanel";
 constexpr int kWinDistance = 10000;
 constexpr int kNoFurtherLandmark = 99999999;
+
+// The run's copy of a plane figure, bounded: a hand-edited roster may hold
+// NaN, infinity or absurd values, which would hang the scrolling or reach an
+// undefined float-to-int cast. The stored record keeps what it holds.
+float RunFigure(float v, float most) {
+  if (std::isnan(v)) return 0;
+  return std::clamp(v, 0.0f, most);
+}
+
+constexpr float kMostSpeed = 1000;        // world units per second
+constexpr float kMostEnergy = 100000000;  // capacity and use per second
 
 const ChangJingModel* FindEntry(const std::vector<ChangJingModel>& list, int id) {
   for (const ChangJingModel& m : list)
@@ -80,12 +92,12 @@ void GameSceneManager::Start() {
     world().LoadScene("ReadyScene");
     return;
   }
-  planespeed = plane->speed;
-  planeguaiwaispeed = plane->guaiwaispeed;
-  planenenghao = plane->nenghao;
-  planenenghaoguaiwai = plane->nenghaoguaiwai;
-  planemaxnengliang = plane->maxnengliang;
-  planecurrentnengliang = plane->maxnengliang;
+  planespeed = RunFigure(plane->speed, kMostSpeed);
+  planeguaiwaispeed = RunFigure(plane->guaiwaispeed, kMostSpeed);
+  planenenghao = RunFigure(plane->nenghao, kMostEnergy);
+  planenenghaoguaiwai = RunFigure(plane->nenghaoguaiwai, kMostEnergy);
+  planemaxnengliang = RunFigure(plane->maxnengliang, kMostEnergy);
+  planecurrentnengliang = planemaxnengliang;
 
   engine::GameObject* feiji =
       CommManager::AddPrefabForObject("Prefabs/Obj/" + plane->pname.value_or(""), engine::Vec3{0, -3, 0});
@@ -126,7 +138,9 @@ void GameSceneManager::GengXinLiCheng() {
   gamejishi += frameTime_;
   float product = gamejishi * planespeed;
   product = product * 8.0f;
-  planelicheng = static_cast<int>(product);
+  // Bounded figures keep this far below the int range for any playable time;
+  // the clamp keeps the cast defined even so.
+  planelicheng = static_cast<int>(std::clamp(product, 0.0f, 2000000000.0f));
 
   InitView();
 
@@ -194,6 +208,9 @@ void GameSceneManager::CheckIsEnd() {
 void GameSceneManager::YanShiEnd() { CommManager::AddPrefabForUI(kEndPanel, gameObject()); }
 
 void GameSceneManager::BtnPause() {
+  // Once the run has ended (the 2 s before the won panel included) nothing
+  // may revive it; and an open pause panel needs no second one.
+  if (isEnd || isPause) return;
   CommController::PlayButtonMusic();
   isPause = true;
   CommManager::AddPrefabForUI(kPausePanel, gameObject());

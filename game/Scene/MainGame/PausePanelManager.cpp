@@ -9,7 +9,8 @@ namespace game {
 
 void PausePanelManager::BtnGoOn() {
   CommController::PlayButtonMusic();
-  if (GameSceneManager* run = GameSceneManager::instance()) run->isPause = false;
+  GameSceneManager* run = GameSceneManager::instance();
+  if (run && !run->isEnd) run->isPause = false;  // an ended run stays ended
   world().Destroy(gameObject());
 }
 

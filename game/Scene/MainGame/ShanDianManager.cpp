@@ -14,7 +14,7 @@ namespace game {
 void ShanDianManager::OnTriggerEnter2D(engine::Collider2D& other) {
   if (other.gameObject().tag != "Player" || gameObject().destroyed()) return;
   GameSceneManager* run = GameSceneManager::instance();
-  if (!run) return;
+  if (!run || run->isEnd) return;  // the run's figures are final once it has ended
   const float before = run->planecurrentnengliang;
   run->planecurrentnengliang = std::min(run->planecurrentnengliang + 30, run->planemaxnengliang);
   if (RunFeedback* feedback = RunFeedback::instance()) feedback->OnEnergyAdded(run->planecurrentnengliang - before);

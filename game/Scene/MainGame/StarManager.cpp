@@ -11,7 +11,8 @@ namespace game {
 void StarManager::OnTriggerEnter2D(engine::Collider2D& other) {
   if (other.gameObject().tag != "Player" || gameObject().destroyed()) return;
   GameSceneManager* run = GameSceneManager::instance();
-  if (!run) return;
+  // Once the run has ended its counters are final: the panel books and shows them.
+  if (!run || run->isEnd) return;
   run->starcount += 1;
   run->InitView();
   run->GetStar(gameObject().position().xy());

@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
 #include "game/Comm/DataManager.h"
+#include "game/CommWidget/Dialogs.h"
 #include "game/Comm/GlobalManager.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void MenuSceneManager::Start() {
   // Order matters: the switches first, then the music stops whatever they say.
   GlobalManager::instance().settingData = DataManager::GetSettingData();
   CommController::PauseBgmMusic();
+  dialogs::TellRecoveredFiles(gameObject());
 }
 
 void MenuSceneManager::BtnStart() {

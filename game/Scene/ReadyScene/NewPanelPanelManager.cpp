@@ -9,18 +9,13 @@
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/DataManager.h"
 #include "game/Comm/FloatFormat.h"
-#include "game/CommWidget/ConfirmDialogManager.h"
+#include "game/Comm/Spending.h"
+#include "game/CommWidget/Dialogs.h"
 #include "game/CommWidget/RowList.h"
 #include "game/Config/GameConfig.h"
 #include "game/Scene/ReadyScene/ReadySceneManager.h"
 
 namespace game {
-
-namespace {
-
-constexpr engine::Color kTamperRed{1, 0, 0, 1};
-
-}  // namespace
 
 using rowlist::SetText;
 
@@ -61,50 +56,41 @@ void NewPanelPanelManager::ItemChoose(engine::GameObject& obj, const PlanePtr& p
 void NewPanelPanelManager::BtnOK() {
   if (!selectPlane) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip(engine::Tr("请选择一种飞机类型！"), GameConfig::CBlueBlackFull);
+    ShowTip(engine::Tr("请选择一种飞机类型！"));
     return;
   }
   size_t count = CommController::GetPlaneList().size();
   if (count < 2) {
+    // Free: the roster alone, through the same path.
+    Delivery plane{.kind = Delivery::Kind::AddPlane, .plane = *selectPlane};
+    if (dialogs::TellBuyProblem(gameObject(), Spending::Buy({}, plane))) return;
     CommController::PlayButtonMusic();
-    AddSelected();
+    Added(plane.plane);
     return;
   }
   CommController::PlayYinXiaoAlertMusic();
-  engine::GameObject* dlg = CommManager::AddPrefabConfirmDialogPanel(gameObject());
-  if (!dlg) return;
-  if (auto* c = dlg->GetComponent<ConfirmDialogManager>()) {
-    auto self = ref<NewPanelPanelManager>();
-    c->InitView(engine::Tr("游戏确认"), engine::Tr("给您添麻烦了！<br>第三架开始飞机需要消耗一个广告点，请问您是否使用？"),
-                [self](const std::string& result) {
-                  if (auto* m = self.get()) m->ConfirmBackEventNewPlane(result);
-                },
-                nullptr);
-  }
+  dialogs::AskYesNo(*this, engine::Tr("给您添麻烦了！<br>第三架开始飞机需要消耗一个广告点，请问您是否使用？"),
+                    &NewPanelPanelManager::ConfirmBackEventNewPlane);
 }
 
 void NewPanelPanelManager::ConfirmBackEventNewPlane(const std::string&) {
-  std::optional<TAdLiBaoSetting> envelope = DataManager::GetAdLiBaoSettingData();
-  if (!envelope) {
+  if (!selectPlane) return;
+  // The wallet first, then the roster, as one transaction (Spending.h).
+  Delivery plane{.kind = Delivery::Kind::AddPlane, .plane = *selectPlane};
+  BuyResult result = Spending::Buy({.adPoints = 1}, plane);
+  if (result == BuyResult::NotEnough) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip(engine::Tr("可能存在篡改游戏数据，导致游戏错乱！"), kTamperRed);
+    ShowTip(engine::Tr("很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！"));
     return;
   }
-  if (envelope->adlibaomodel.adcount <= 0) {
-    CommController::PlayYinXiaoAlertMusic();
-    ShowTip(engine::Tr("很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！"),
-            GameConfig::CBlueBlackFull);
-    return;
-  }
-  envelope->adlibaomodel.adcount -= 1;
-  DataManager::SaveAdLiBaoSettingData(*envelope);  // the wallet first, then the roster
+  if (dialogs::TellBuyProblem(gameObject(), result)) return;
   CommController::PlayButtonMusic();
-  AddSelected();
+  Added(plane.plane);
 }
 
-void NewPanelPanelManager::AddSelected() {
-  if (!selectPlane) return;
-  CommController::AddPlane(*selectPlane);
+void NewPanelPanelManager::Added(const Plane& added) {
+  // The chosen record is the one that joined the roster: it carries its id and paint now.
+  *selectPlane = added;
   if (ReadySceneManager* hangar = ReadySceneManager::instance.get()) hangar->InitView();
   world().Destroy(gameObject());
 }
@@ -114,8 +100,6 @@ void NewPanelPanelManager::BtnClose() {
   world().Destroy(gameObject());
 }
 
-void NewPanelPanelManager::ShowTip(const std::string& content, engine::Color color) {
-  CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), content, color);
-}
+void NewPanelPanelManager::ShowTip(const std::string& content) { dialogs::ShowTip(gameObject(), content); }
 
 }  // namespace game

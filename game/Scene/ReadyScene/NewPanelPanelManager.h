@@ -33,9 +33,9 @@ class NewPanelPanelManager : public engine::Component {
   void BtnClose();
 
  private:
-  // Adds the selection to the roster, refreshes the hangar, closes the panel.
-  void AddSelected();
-  void ShowTip(const std::string& content, engine::Color color);
+  // After `added` joined the roster: refreshes the hangar, closes the panel.
+  void Added(const Plane& added);
+  void ShowTip(const std::string& content);
 };
 
 }  // namespace game

@@ -8,7 +8,8 @@
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/FloatFormat.h"
 #include "game/Comm/GlobalManager.h"
-#include "game/CommWidget/ConfirmDialogManager.h"
+#include "game/Comm/ShownName.h"
+#include "game/CommWidget/Dialogs.h"
 #include "game/CommWidget/RowList.h"
 #include "game/Config/GameConfig.h"
 
@@ -32,6 +33,7 @@ void ReadySceneManager::Start() {
   selectPlane = nullptr;
   if (auto* t = item.get()) t->SetActive(false);
   InitView();
+  dialogs::TellRecoveredFiles(gameObject());
 }
 
 void ReadySceneManager::InitView() {
@@ -69,7 +71,7 @@ void ReadySceneManager::InitFeiJiList(const std::vector<PlanePtr>& list) {
           img->color = GameConfig::GetColorByString(plane->colorstring);
         }
       } else if (c->name == "TextName") {
-        SetText(c, engine::Tr(plane->name.value_or("")));
+        SetText(c, ShownName(plane->name));
       } else if (c->name == "LeiJiLiCheng") {
         SetText(c->child(1), FormatFloat(plane->leijilicheng));
       } else if (c->name == "ItemValue") {
@@ -113,20 +115,16 @@ void ReadySceneManager::BtnDelete() {
     ShowTip(engine::Tr("请选择一架飞机！"));
     return;
   }
-  engine::GameObject* dlg = CommManager::AddPrefabConfirmDialogPanel(gameObject());
-  if (!dlg) return;
-  if (auto* c = dlg->GetComponent<ConfirmDialogManager>()) {
-    auto self = ref<ReadySceneManager>();
-    c->InitView(engine::Tr("游戏确认"), engine::Tr("是否确定删除该飞机？<br>删除后不可恢复！"),
-                [self](const std::string& result) {
-                  if (auto* m = self.get()) m->ConfirmBackEvent(result);
-                },
-                nullptr);
-  }
+  dialogs::AskYesNo(*this, engine::Tr("是否确定删除该飞机？<br>删除后不可恢复！"), &ReadySceneManager::ConfirmBackEvent);
 }
 
 void ReadySceneManager::ConfirmBackEvent(const std::string&) {
-  if (selectPlane) CommController::DeletePlane(*selectPlane);
+  if (selectPlane && !CommController::DeletePlane(*selectPlane)) {
+    // Not deleted: the list and the selection stay as they were.
+    CommController::PlayYinXiaoAlertMusic();
+    dialogs::ShowSaveFailed(gameObject());
+    return;
+  }
   selectPlane = nullptr;
   InitView();
 }
@@ -136,8 +134,6 @@ void ReadySceneManager::BtnBack() {
   world().LoadScene("MenuScene");
 }
 
-void ReadySceneManager::ShowTip(const std::string& content) {
-  CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), content, GameConfig::CBlueBlackFull);
-}
+void ReadySceneManager::ShowTip(const std::string& content) { dialogs::ShowTip(gameObject(), content); }
 
 }  // namespace game

@@ -9,7 +9,9 @@
 #include "game/Comm/DataManager.h"
 #include "game/Comm/FloatFormat.h"
 #include "game/Comm/GlobalManager.h"
-#include "game/CommWidget/ConfirmDialogManager.h"
+#include "game/Comm/ShownName.h"
+#include "game/Comm/Spending.h"
+#include "game/CommWidget/Dialogs.h"
 #include "game/CommWidget/RowList.h"
 #include "game/Config/GameConfig.h"
 
@@ -17,7 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color kTamperRed{1, 0, 0, 1};
 constexpr float kSpeedStep = 0.1f;
 
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
@@ -40,7 +41,10 @@ std::string Preview(float value, float step) {
 
 }  // namespace
 
-void ShengJiSceneManager::Start() { InitView(); }
+void ShengJiSceneManager::Start() {
+  InitView();
+  if (!leaving_) dialogs::TellRecoveredFiles(gameObject());
+}
 
 void ShengJiSceneManager::InitView() {
   GlobalManager& global = GlobalManager::instance();
@@ -55,15 +59,16 @@ void ShengJiSceneManager::InitView() {
   const Plane& plane = *fresh;
   Plane base = BaseModelOf(plane);
 
-  std::optional<TAdLiBaoSetting> envelope = DataManager::GetAdLiBaoSettingData();
-  if (envelope) {
-    SetText(textStarCount, std::to_string(envelope->adlibaomodel.starcount));
+  DataManager::WalletRead wallet = DataManager::ReadAdLiBaoSettingData();
+  if (wallet.envelope) {
+    SetText(textStarCount, std::to_string(wallet.envelope->adlibaomodel.starcount));
   } else {
     SetText(textStarCount, "-");
     if (!tamperShown_) {
       tamperShown_ = true;
-      CommController::PlayYinXiaoAlertMusic();
-      ShowTamper();
+      dialogs::TellBuyProblem(gameObject(), wallet.problem == DataManager::WalletProblem::Unreadable
+                                                ? BuyResult::Unreadable
+                                                : BuyResult::Tampered);
     }
   }
 
@@ -72,7 +77,7 @@ void ShengJiSceneManager::InitView() {
     img->color = GameConfig::GetColorByString(plane.colorstring);
   }
   SetText(textShengJiCount, std::to_string(plane.levelcount));
-  SetText(textName, engine::Tr(plane.name.value_or("")));
+  SetText(textName, ShownName(plane.name));
   SetText(textLeiJiLiCheng, FormatFloat(plane.leijilicheng));
   SetText(textSuDu, FormatFloat(plane.speed));
   SetText(textZhuanXiangSuDu, FormatFloat(plane.guaiwaispeed));
@@ -132,37 +137,23 @@ void ShengJiSceneManager::BtnChangeColor(const std::optional<std::string>& color
   }
   genggaicolor = color;
   CommController::PlayYinXiaoAlertMusic();
-  engine::GameObject* dlg = CommManager::AddPrefabConfirmDialogPanel(gameObject());
-  if (!dlg) return;
-  if (auto* c = dlg->GetComponent<ConfirmDialogManager>()) {
-    auto self = ref<ShengJiSceneManager>();
-    c->InitView(engine::Tr("游戏确认"), engine::Tr("是否确定花费1000星星，更改此飞机的颜色？"),
-                [self](const std::string& result) {
-                  if (auto* m = self.get()) m->ConfirmBackEvent(result);
-                },
-                nullptr);
-  }
+  dialogs::AskYesNo(*this, engine::Tr("是否确定花费1000星星，更改此飞机的颜色？"), &ShengJiSceneManager::ConfirmBackEvent);
 }
 
 void ShengJiSceneManager::ConfirmBackEvent(const std::string&) {
   PlanePtr plane = GlobalManager::instance().plane;
   if (leaving_ || !plane) return;
-  std::optional<TAdLiBaoSetting> envelope = DataManager::GetAdLiBaoSettingData();
-  if (!envelope) {
-    CommController::PlayYinXiaoAlertMusic();
-    ShowTamper();
-    return;
-  }
-  if (envelope->adlibaomodel.starcount < kRepaintPrice) {
+  // Changed on a copy: a purchase that does not go through leaves the plane shown as it was.
+  Delivery repaint{.kind = Delivery::Kind::SavePlane, .plane = *plane};
+  repaint.plane.colorstring = genggaicolor;
+  BuyResult result = Spending::Buy({.stars = kRepaintPrice}, repaint);
+  if (result == BuyResult::NotEnough) {
     CommController::PlayYinXiaoAlertMusic();
     ShowTip(engine::Tr("抱歉，您的星星数量不足，更改颜色需要1000星星！"));
     return;
   }
+  if (dialogs::TellBuyProblem(gameObject(), result)) return;
   CommController::PlayButtonMusic();
-  envelope->adlibaomodel.starcount -= kRepaintPrice;
-  DataManager::SaveAdLiBaoSettingData(*envelope);  // the wallet first, then the plane
-  plane->colorstring = genggaicolor;
-  CommController::SavePlane(*plane);
   InitView();
 }
 
@@ -174,50 +165,43 @@ void ShengJiSceneManager::BtnShengJi(const std::string& code) {
     ShowTip(engine::Tr("抱歉，最多升级17次！"));
     return;
   }
-  std::optional<TAdLiBaoSetting> envelope = DataManager::GetAdLiBaoSettingData();
-  if (!envelope) {
-    CommController::PlayYinXiaoAlertMusic();
-    ShowTamper();
-    return;
+  Delivery upgrade{.kind = Delivery::Kind::SavePlane, .plane = *plane};
+  Plane& raised = upgrade.plane;
+  Plane base = BaseModelOf(raised);
+  if (code == "SuDu") {
+    raised.speed += kSpeedStep;
+  } else if (code == "ZhuanXiang") {
+    raised.guaiwaispeed += CommController::GetAddZhuanXiangSuDu(base.guaiwaispeed);
+  } else if (code == "ChuNeng") {
+    raised.maxnengliang += CommController::GetAddMaxChuNeng(base.maxnengliang);
   }
-  if (envelope->adlibaomodel.starcount < kUpgradePrice) {
+  raised.levelcount += 1;
+  // The wallet first, then the plane, as one transaction (Spending.h).
+  BuyResult result = Spending::Buy({.stars = kUpgradePrice}, upgrade);
+  if (result == BuyResult::NotEnough) {
     CommController::PlayYinXiaoAlertMusic();
     ShowTip(engine::Tr("抱歉，您的星星数量不足！"));
     return;
   }
-  envelope->adlibaomodel.starcount -= kUpgradePrice;
-  DataManager::SaveAdLiBaoSettingData(*envelope);  // the wallet first, then the plane
+  if (dialogs::TellBuyProblem(gameObject(), result)) return;
   CommController::PlayButtonMusic();
-  Plane base = BaseModelOf(*plane);
-  if (code == "SuDu") {
-    plane->speed += kSpeedStep;
-  } else if (code == "ZhuanXiang") {
-    plane->guaiwaispeed += CommController::GetAddZhuanXiangSuDu(base.guaiwaispeed);
-  } else if (code == "ChuNeng") {
-    plane->maxnengliang += CommController::GetAddMaxChuNeng(base.maxnengliang);
-  }
-  plane->levelcount += 1;
-  CommController::SavePlane(*plane);
   InitView();
 }
 
 void ShengJiSceneManager::BtnDelete() {
   if (leaving_) return;
   CommController::PlayYinXiaoAlertMusic();
-  engine::GameObject* dlg = CommManager::AddPrefabConfirmDialogPanel(gameObject());
-  if (!dlg) return;
-  if (auto* c = dlg->GetComponent<ConfirmDialogManager>()) {
-    auto self = ref<ShengJiSceneManager>();
-    c->InitView(engine::Tr("游戏确认"), engine::Tr("是否确定删除该飞机？<br>删除后不可恢复！"),
-                [self](const std::string& result) {
-                  if (auto* m = self.get()) m->DeleteConfirmBackEvent(result);
-                },
-                nullptr);
-  }
+  dialogs::AskYesNo(*this, engine::Tr("是否确定删除该飞机？<br>删除后不可恢复！"), &ShengJiSceneManager::DeleteConfirmBackEvent);
 }
 
 void ShengJiSceneManager::DeleteConfirmBackEvent(const std::string&) {
-  if (PlanePtr plane = GlobalManager::instance().plane) CommController::DeletePlane(*plane);
+  PlanePtr plane = GlobalManager::instance().plane;
+  if (plane && !CommController::DeletePlane(*plane)) {
+    // Not deleted: stay with the plane, and say so.
+    CommController::PlayYinXiaoAlertMusic();
+    dialogs::ShowSaveFailed(gameObject());
+    return;
+  }
   world().LoadScene("ReadyScene");
 }
 
@@ -226,12 +210,6 @@ void ShengJiSceneManager::BtnBack() {
   world().LoadScene("ReadyScene");
 }
 
-void ShengJiSceneManager::ShowTip(const std::string& content) {
-  CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), content, GameConfig::CBlueBlackFull);
-}
-
-void ShengJiSceneManager::ShowTamper() {
-  CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), engine::Tr("可能存在篡改游戏数据，导致游戏错乱！"), kTamperRed);
-}
+void ShengJiSceneManager::ShowTip(const std::string& content) { dialogs::ShowTip(gameObject(), content); }
 
 }  // namespace game

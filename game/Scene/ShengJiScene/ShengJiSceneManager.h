@@ -52,7 +52,6 @@ class ShengJiSceneManager : public engine::Component {
 
  private:
   void ShowTip(const std::string& content);
-  void ShowTamper();
   bool tamperShown_ = false;  // the unreadable-wallet message, shown once per visit
   bool leaving_ = false;      // the plane is gone; the hangar is on its way
 };

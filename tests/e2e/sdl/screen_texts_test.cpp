@@ -18,6 +18,7 @@
 #include "game/Comm/CommController.h"
 #include "game/Comm/DataManager.h"
 #include "game/Comm/GlobalManager.h"
+#include "game/CommWidget/Dialogs.h"
 #include "game/Config/GameConfig.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
 #include "platform/ads/AdNetwork.h"
@@ -265,6 +266,32 @@ TEST_P(ScreenTexts, RunPausePanelAndEndPanels) {
   h->Frames(3);
   ASSERT_TRUE(h->Active("EndPanel"));
   Check("end panel, lost");
+}
+
+TEST_P(ScreenTexts, TheRedMessagesAboutThePlayersData) {
+  h->Load("AdSettingScene");
+  h->Frames(2);
+  engine::GameObject& canvas = *h->Find("GameCanvas");
+  const std::vector<std::pair<std::string, std::function<void()>>> messages = {
+      {"tamper", [&] { game::dialogs::ShowTamper(canvas); }},
+      {"wallet unreadable", [&] { game::dialogs::ShowWalletUnreadable(canvas); }},
+      {"save failed", [&] { game::dialogs::ShowSaveFailed(canvas); }},
+      {"run not recorded",
+       [&] {
+         game::dialogs::ShowRed(
+             canvas, engine::Tr("很抱歉，存档保存失败！<br>本局成绩没能完整记录。<br>请检查磁盘空间和存档目录的权限。"));
+       }},
+      {"files kept aside", [&] {
+         std::string text = engine::Tr("有存档文件无法读取，已原样另存为：{files}<br>游戏已用能读取的数据和默认数据继续。");
+         text.replace(text.find("{files}"), 7, "tPlaenFor333.tq.corrupt-20261225-043000");
+         game::dialogs::ShowRed(canvas, text);
+       }}};
+  for (const auto& [what, show] : messages) {
+    show();
+    h->Frames(2);
+    Check(what + " (red message)");
+    CloseTip();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, ScreenTexts,

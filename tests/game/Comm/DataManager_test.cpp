@@ -1,6 +1,7 @@
 #include "game/Comm/DataManager.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -294,16 +295,59 @@ TEST_F(DataManagerTest, AbsurdValuesInWellFormedFilesAreUsedAsTheyAre) {
   EXPECT_NE(dir.Read(kRoster).find(R"("speed":"NaN")"), std::string::npos);
 }
 
-TEST_F(DataManagerTest, SettingTheFolderCreatesItAndClearsLeftoverTemporaryFiles) {
+// One bad value no longer empties the hangar: the readable planes stay, the
+// original is set aside untouched and told once.
+TEST_F(DataManagerTest, ARosterWithSomeBadRecordsKeepsEveryReadablePlane) {
+  const std::string original =
+      R"([{"id":1,"name":"甲","speed":1.2},{"id":2,"name":"乙","speed":"fast"},7,{"id":3,"name":"丙","levelcount":2.5},)"
+      R"({"id":4,"name":"丁","maxnengliang":110.0}])";
+  dir.Write(kRoster, original);
+  std::vector<PlanePtr> planes = DataManager::GetPlaneData();
+  ASSERT_EQ(planes.size(), 2u);
+  EXPECT_EQ(planes[0]->id, 1);
+  EXPECT_EQ(planes[1]->id, 4);
+  EXPECT_FLOAT_EQ(planes[1]->maxnengliang, 110);
+  auto recovered = DataManager::TakeRecoveredFiles();
+  ASSERT_EQ(recovered.size(), 1u);
+  EXPECT_EQ(dir.Read(fs::path(recovered[0]).filename().string()), original);
+  // The roster file now holds the readable planes and reads without complaint.
+  EXPECT_EQ(DataManager::GetPlaneData().size(), 2u);
+  EXPECT_TRUE(DataManager::TakeRecoveredFiles().empty());
+}
+
+// With HOME unset (a service, env -i) the folder comes from the passwd entry,
+// as other programs do, never from the current folder.
+TEST_F(DataManagerTest, WithoutHomeTheFolderIsInThePasswdHome) {
+  auto keep = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto home = keep("HOME"), xdg = keep("XDG_DATA_HOME");
+  ::unsetenv("HOME");
+  ::unsetenv("XDG_DATA_HOME");
+  const std::string folder = DataManager::DefaultPersistentDataPath();
+  if (home) ::setenv("HOME", home->c_str(), 1);
+  if (xdg) ::setenv("XDG_DATA_HOME", xdg->c_str(), 1);
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(folder, std::string(pw->pw_dir) + "/.local/share/ventaloft");
+}
+
+TEST_F(DataManagerTest, OpeningTheFolderCreatesItAndClearsLeftoverTemporaryFiles) {
   const std::string nested = dir.path() + "/a/b";
   DataManager::SetPersistentDataPath(nested + "/");
   EXPECT_EQ(DataManager::GetPersistentDataPath(), nested);
   EXPECT_TRUE(fs::is_directory(nested));
   dir.Write("a/b/tPlaenFor333.tq.tmp-Ab12Cd", "half");
   dir.Write("a/b/other.tmp-Ab12Cd", "not ours");
+  // Setting the folder removes nothing: a temporary file may belong to a live game.
   DataManager::SetPersistentDataPath(nested);
+  EXPECT_TRUE(fs::exists(nested + "/tPlaenFor333.tq.tmp-Ab12Cd"));
+  // Opening it, with its lock taken, does.
+  ASSERT_EQ(DataManager::OpenDataFolder(nested), DataManager::OpenResult::Ok);
   EXPECT_FALSE(fs::exists(nested + "/tPlaenFor333.tq.tmp-Ab12Cd"));
   EXPECT_TRUE(fs::exists(nested + "/other.tmp-Ab12Cd"));
+  DataManager::ReleaseDataFolder();
 }
 
 }  // namespace

@@ -109,10 +109,11 @@ TEST(SaveKillTest, EveryFileIsOldOrNewAfterSigkill) {
   // Kills landed between the files of one set too, not only at its ends.
   std::fprintf(stderr, "kills within %d us: all from set a %d, all from b %d, mixed %d\n", spanUs, allA, allB, mixed);
   EXPECT_GT(mixed, 0);
-  // Temporary files the kills left behind are cleared when the folder is set.
-  DataManager::SetPersistentDataPath(dir.path());
+  // Temporary files the kills left behind are cleared when the folder is opened.
+  ASSERT_EQ(DataManager::OpenDataFolder(dir.path()), DataManager::OpenResult::Ok);
+  DataManager::ReleaseDataFolder();
   for (const auto& name : dir.List()) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
-  EXPECT_EQ(dir.List().size(), 3u);
+  EXPECT_EQ(dir.List().size(), 4u);  // and the lock file
 }
 
 }  // namespace

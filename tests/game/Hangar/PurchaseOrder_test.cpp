@@ -1,8 +1,9 @@
-// Every purchase writes the wallet before the plane or the roster, so a game
-// that dies between the two writes has charged for what it did not deliver,
-// never delivered what it did not charge for. These tests let the roster's
-// write fail once the wallet has been written (as if the game died there) and
-// look at what the files hold.
+// Every purchase writes the wallet before the plane or the roster (the order
+// the save files have always had), and a roster write that fails after it
+// puts the wallet back: the player is neither charged for what was not
+// delivered nor given what was not paid, and is told in red. These tests let
+// the roster's write fail once the wallet has been written and look at what
+// the files hold and what the screen says.
 //
 // The failure comes from replacing rename(2) for this test program: saves are
 // atomic (a temporary file renamed over the save), so refusing the rename
@@ -15,7 +16,10 @@
 #include <cerrno>
 #include <string>
 
+#include <filesystem>
+
 #include "HangarFixture.h"
+#include "game/Comm/Spending.h"
 
 namespace {
 
@@ -67,12 +71,16 @@ class PurchaseOrderTest : public HangarTest {
     hook.rosterRefused = 0;
     hook.armed = true;
   }
-  void ExpectWalletFirst(const std::string& rosterBefore) {
+  void ExpectWalletFirstAndPutBack(const std::string& rosterBefore, const std::string& walletBefore) {
     Hook().armed = false;
     EXPECT_TRUE(Hook().walletWritten);
     EXPECT_EQ(Hook().rosterBeforeWallet, 0) << "the roster was written before the wallet";
     EXPECT_GE(Hook().rosterRefused, 1) << "the roster was not written after the wallet";
     EXPECT_EQ(h.data().Read(kRosterFile), rosterBefore) << "the plane changed without being paid for";
+    EXPECT_EQ(h.data().Read(kWalletFile), walletBefore) << "charged for what was not delivered";
+    EXPECT_FALSE(std::filesystem::exists(game::Spending::JournalPath()));
+    EXPECT_NE(Tip().find("存档保存失败"), std::string::npos) << Tip();
+    EXPECT_EQ(TipColor(), (engine::Color{1, 0, 0, 1}));
   }
 };
 
@@ -85,12 +93,15 @@ TEST_F(PurchaseOrderTest, UpgradeWritesTheWalletFirst) {
     game::GlobalManager::instance().plane = Stored(id);
     h.Load("ShengJiScene");
     h.Frames(1);
-    const std::string roster = h.data().Read(kRosterFile);
+    const std::string roster = h.data().Read(kRosterFile), wallet = h.data().Read(kWalletFile);
     FailRosterAfterWallet();
     h.Click(button);
-    ExpectWalletFirst(roster);
-    EXPECT_EQ(Wallet().starcount, 400);
+    ExpectWalletFirstAndPutBack(roster, wallet);
+    EXPECT_EQ(Wallet().starcount, 1000);
     EXPECT_EQ(Stored(id)->levelcount, 0);
+    EXPECT_EQ(h.Text("textStarCount"), "1000");
+    EXPECT_EQ(h.Text("textShengJiCount"), "0");
+    CloseTip();
   }
 }
 
@@ -101,12 +112,13 @@ TEST_F(PurchaseOrderTest, RepaintWritesTheWalletFirst) {
   h.Load("ShengJiScene");
   h.Frames(1);
   h.Click("ColorList/item#5");
-  const std::string roster = h.data().Read(kRosterFile);
+  const std::string roster = h.data().Read(kRosterFile), wallet = h.data().Read(kWalletFile);
   FailRosterAfterWallet();
   h.Click("BtnYes");
-  ExpectWalletFirst(roster);
-  EXPECT_EQ(Wallet().starcount, 0);
+  ExpectWalletFirstAndPutBack(roster, wallet);
+  EXPECT_EQ(Wallet().starcount, 1000);
   EXPECT_EQ(Stored(id)->colorstring, game::GameConfig::white);
+  EXPECT_EQ(game::GlobalManager::instance().plane->colorstring, game::GameConfig::white);
 }
 
 TEST_F(PurchaseOrderTest, ThirdPlaneWritesTheWalletFirst) {
@@ -119,12 +131,13 @@ TEST_F(PurchaseOrderTest, ThirdPlaneWritesTheWalletFirst) {
   h.Frames(1);
   h.Click("NewPanelPanel/item#0");
   h.Click("NewPanelPanel/BtnOK");
-  const std::string roster = h.data().Read(kRosterFile);
+  const std::string roster = h.data().Read(kRosterFile), wallet = h.data().Read(kWalletFile);
   FailRosterAfterWallet();
   h.Click("BtnYes");
-  ExpectWalletFirst(roster);
-  EXPECT_EQ(Wallet().adcount, 1);
+  ExpectWalletFirstAndPutBack(roster, wallet);
+  EXPECT_EQ(Wallet().adcount, 2);
   EXPECT_EQ(RosterSize(), 2u);
+  EXPECT_TRUE(h.Active("NewPanelPanel")) << "the panel stays open with its choice";
 }
 
 }  // namespace

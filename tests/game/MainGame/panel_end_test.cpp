@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "engine/FileIO.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
 #include "game/Comm/CommController.h"
@@ -207,7 +208,7 @@ TEST_F(EndPanelTest, TamperedWalletStillBooksTheDistanceAndRefusesTheStars) {
 
   EXPECT_FLOAT_EQ(game::CommController::GetPlane(id)->leijilicheng, 7345);
   EXPECT_EQ(h.data().Read(kWalletFile), walletFile);
-  EXPECT_EQ(h.Text("EndPanel/textStarCount"), "17");
+  EXPECT_EQ(h.Text("EndPanel/textStarCount"), "-") << "stars that were not booked are not shown as booked";
   EXPECT_EQ(h.Text("EndPanel/textAllLiCheng"), "7345");
   EXPECT_TRUE(h.Active("EndPanel/lostPanel"));
   ASSERT_TRUE(h.Active("EndPanel/GameTipPanel"));
@@ -306,6 +307,44 @@ TEST_F(EndPanelTest, PauseButtonIsOutOfReachOnceTheRunHasEnded) {
   EXPECT_FALSE(h.Active("PausePanel"));
   EXPECT_TRUE(Run().isPause);
   EXPECT_TRUE(Run().isEnd);
+}
+
+}  // namespace
+
+namespace {
+
+int FullDisk(const std::string&) { return ENOSPC; }
+
+// A disk that takes no write at the end of a run: nothing is booked, the panel
+// shows the figures as stored instead of stars it could not book, says so in
+// red, and the doubling spends nothing.
+TEST_F(EndPanelTest, ABookingThatCannotBeSavedSaysSo) {
+  int id = ChoosePlane(5000, 3000);
+  SetWallet(3, 100);
+  StartRun();
+  const std::string roster = h.data().Read(kRosterFile), wallet = h.data().Read(kWalletFile);
+  engine::SetWriteFaultForTesting(FullDisk);
+  EndRun(2345, 17);
+  engine::SetWriteFaultForTesting(nullptr);
+
+  EXPECT_EQ(h.data().Read(kRosterFile), roster);
+  EXPECT_EQ(h.data().Read(kWalletFile), wallet);
+  EXPECT_FLOAT_EQ(game::CommController::GetPlane(id)->leijilicheng, 5000);
+  EXPECT_EQ(h.Text("EndPanel/textStarCount"), "-");
+  EXPECT_EQ(h.Text("EndPanel/textAllLiCheng"), "5000");
+  ASSERT_TRUE(h.Active("EndPanel/GameTipPanel"));
+  EXPECT_NE(h.Text("GameTipPanel/TextDialogContent").find("本局成绩没能完整记录"), std::string::npos);
+  EXPECT_EQ(h.Find("GameTipPanel/TextDialogContent")->GetComponent<engine::Text>()->color,
+            (engine::Color{1, 0, 0, 1}));
+  ASSERT_TRUE(Panel()->saveFailed());
+
+  ASSERT_TRUE(h.Click("GameTipPanel/BtnOk"));
+  h.Frames(1);
+  ASSERT_TRUE(h.Click("EndPanel/BtnFanBei"));
+  h.Frames(1);
+  EXPECT_FALSE(h.Active("ConfirmDialogPanel"));
+  EXPECT_NE(h.Text("GameTipPanel/TextDialogContent").find("存档保存失败"), std::string::npos);
+  EXPECT_EQ(h.data().Read(kWalletFile), wallet);
 }
 
 }  // namespace
