@@ -82,14 +82,17 @@ bool TextCache::Render(const TextKey& key, Entry& e) {
   TextFitRequest request{.text = key.text, .pixelSize = pixelSize, .minPixelSize = key.minPixelSize,
                          .boxWidth = key.wrapWidth > 0 ? key.wrapWidth : key.boxWidth, .boxHeight = key.boxHeight,
                          .wrap = key.wrapWidth > 0, .bold = key.bold};
-  const int size = key.minPixelSize > 0 && key.minPixelSize < pixelSize
-                       ? FitText(request, [this](int s) { return Measurer(s); }).pixelSize
-                       : pixelSize;
-  TTF_Font* font = Font(size);
+  TTF_Font* font = Font(pixelSize);
   if (!font) return false;
-  // Laid out again in the face that draws it (the sizes were tried in one
-  // resized face), so the lines are exactly those it renders.
-  const TextFit fit = LayOut(font, request, size);
+  TextFit fit = LayOut(font, request, pixelSize);
+  if (!fit.fits && key.minPixelSize > 0 && key.minPixelSize < pixelSize) {
+    const int size = FitText(request, [this](int s) { return Measurer(s); }).pixelSize;
+    font = Font(size);
+    if (!font) return false;
+    // Laid out again in the face that draws it (the sizes were tried in one
+    // resized face), so the lines are exactly those it renders.
+    fit = LayOut(font, request, size);
+  }
   TTF_SetFontWrappedAlign(font, key.lineAlign);
   SDL_Color fg{static_cast<Uint8>(key.rgba >> 24), static_cast<Uint8>(key.rgba >> 16),
                static_cast<Uint8>(key.rgba >> 8), 255};
