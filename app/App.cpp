@@ -20,6 +20,7 @@
 #include "game/Comm/Spending.h"
 #include "game/Comm/Preferences.h"
 #include "game/Scene/MainGame/AutoPilot.h"
+#include "game/Scene/MainGame/RunHintManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -125,7 +126,13 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
       ->check(CLI::Validator(
           [](std::string& s) -> std::string {
             static const std::regex re("([1-9][0-9]{1,4})x([1-9][0-9]{1,4})");
-            return std::regex_match(s, re) ? "" : "expected WIDTHxHEIGHT, for example 540x960";
+            std::smatch m;
+            if (!std::regex_match(s, m, re)) return "expected WIDTHxHEIGHT, for example 540x960";
+            // Below this no screen stays legible; the largest is the display's to say (at start).
+            if (std::stoi(m[1]) < platform_sdl::kMinWindowWidth || std::stoi(m[2]) < platform_sdl::kMinWindowHeight)
+              return "the window must be at least " + std::to_string(platform_sdl::kMinWindowWidth) + "x" +
+                     std::to_string(platform_sdl::kMinWindowHeight) + ", for example 540x960";
+            return "";
           },
           "WxH"));
   cli.add_flag("--fullscreen", out.fullscreen, Tr("以全屏启动（F11 切换）"));
@@ -209,6 +216,8 @@ int Run(const Options& o, const std::string& exeDir) {
   ads.mode = platform_ads::ParseMode(o.ads).value_or(platform_ads::Mode::Fill);
   ads.autoClose = o.headless;  // nobody is there to press the video's close control
   platform_ads::ConfigureNetwork(ads);
+  // A first-time player's card over the first run; scripts and headless runs keep the run's own timing.
+  game::RunHintManager::enabled = !o.headless && o.script.empty();
   if (!world.HasScene(o.scene)) {
     std::fprintf(stderr, "ventaloft: unknown scene \"%s\"\n", o.scene.c_str());
     return 1;
@@ -222,7 +231,8 @@ int Run(const Options& o, const std::string& exeDir) {
   world.LoadSceneNow(o.scene);
   // The world clears itself as current when it goes, after its objects' OnDestroy.
   int status = engine::Run(world, *platform, script ? &*script : nullptr);
-  if (script && !script->finished()) {
+  // A last command that quit the game through its own question ends the script as well.
+  if (script && !script->finished() && !(world.quitRequested() && script->atEnd())) {
     // Its later expectations were never checked, so the run cannot count as passed.
     std::fprintf(stderr, "%s:%d: the run was stopped before the script ended\n", o.script.c_str(),
                  script->currentLine());

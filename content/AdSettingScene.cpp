@@ -33,6 +33,7 @@ GameObject& Toggle(World& w, GameObject& parent, const std::string& name, bool o
   img.sprite = w.resources().LoadSprite(on ? "Images/UI/toggle_on" : "Images/UI/toggle_off");
   auto& b = o.AddComponent<engine::Button>();
   b.onClick = std::move(onClick);
+  b.focusRadius = 45;  // the ring follows the pill
   return o;
 }
 

@@ -47,7 +47,8 @@ void RegisterCommonTemplates(World& world) {
     tip.textDialogTitie = d.title->GetRef<engine::Text>();
     tip.TextDialogContent = d.content->GetRef<engine::Text>();
     auto ref = tip.ref<game::GameTipManager>();
-    Button(w, *d.panel, "BtnOk", {0.5f, 0}, {0, 110}, {420, 120}, {engine::Tr("好的"), ButtonStyle::Primary, "", "Return"},
+    // Escape closes it as Return on its focused OK does: OK is its cancel.
+    Button(w, *d.panel, "BtnOk", {0.5f, 0}, {0, 110}, {420, 120}, {engine::Tr("好的"), ButtonStyle::Primary, "", "Escape"},
            [ref] {
              if (auto* t = ref.get()) t->BtnOk();
            });
@@ -61,10 +62,11 @@ void RegisterCommonTemplates(World& world) {
     dlg.TextDialogContent = d.content->GetRef<engine::Text>();
     dlg.TextDialogContent->color = kTextDark;
     auto ref = dlg.ref<game::ConfirmDialogManager>();
-    Button(w, *d.panel, "BtnNo", {0.5f, 0}, {-210, 110}, {360, 120}, {engine::Tr("取消"), ButtonStyle::Secondary, "", "Escape"},
-           [ref] {
-             if (auto* c = ref.get()) c->BtnNo();
-           });
+    // The focus starts on the safe answer: a stray Return deletes or spends nothing.
+    FocusFirst(Button(w, *d.panel, "BtnNo", {0.5f, 0}, {-210, 110}, {360, 120},
+                      {engine::Tr("取消"), ButtonStyle::Secondary, "", "Escape"}, [ref] {
+                        if (auto* c = ref.get()) c->BtnNo();
+                      }));
     Button(w, *d.panel, "BtnYes", {0.5f, 0}, {210, 110}, {360, 120}, {engine::Tr("确定"), ButtonStyle::Primary, "", "Return"},
            [ref] {
              if (auto* c = ref.get()) c->BtnYes();

@@ -198,12 +198,14 @@ void BuildScene(World& w) {
   run.pensheSoundPlay = sound.GetRef<engine::AudioSource>();
 
   auto ref = run.ref<game::GameSceneManager>();
-  IconButton(
+  GameObject& pause = IconButton(
       w, root, "BtnPause", {1, 1}, {-90, -95}, 120, "Images/UI/Icon/pause", ButtonStyle::Primary,
       [ref] {
         if (auto* g = ref.get()) g->BtnPause();
       },
       "Escape");
+  // The run pauses itself when the player looks away from the window.
+  pause.GetComponent<engine::Button>()->clickWhenAway = true;
 }
 
 }  // namespace

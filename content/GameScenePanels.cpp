@@ -11,10 +11,12 @@
 #include "engine/RectTransform.h"
 #include "engine/Translate.h"
 #include "engine/Ui.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/Scene/MainGame/EndPanelFeedback.h"
 #include "game/Scene/MainGame/EndPanelManager.h"
 #include "game/Scene/MainGame/PausePanelManager.h"
+#include "game/Scene/MainGame/RunHintManager.h"
 #include "game/Scene/MainGame/UIShanDianManager.h"
 #include "game/Scene/MainGame/UIStarManager.h"
 
@@ -142,10 +144,10 @@ void RegisterEndPanel(World& world) {
     moments.flyFrom = fanBei.ref();
     Label(w, panel, "FanBeiTip", engine::Tr("用一个广告点，把本次的星星再领一份"), {0.5f, 1}, {0, -1160}, {820, 50},
           {kCaptionSize, kMuted, engine::TextAlign::Center, false, false, false});
-    Button(w, panel, "BtnAgain", {0.5f, 1}, {-200, -1300}, {370, 120},
-           {engine::Tr("再飞一次"), ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ref] {
-             if (auto* e = ref.get()) e->BtnAgain();
-           });
+    FocusFirst(Button(w, panel, "BtnAgain", {0.5f, 1}, {-200, -1300}, {370, 120},
+                      {engine::Tr("再飞一次"), ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ref] {
+                        if (auto* e = ref.get()) e->BtnAgain();
+                      }));
     Button(w, panel, "BtnBack", {0.5f, 1}, {200, -1300}, {370, 120},
            {engine::Tr("返回首页"), ButtonStyle::Secondary, "Images/UI/Icon/back", "Escape"}, [ref] {
              if (auto* e = ref.get()) e->BtnBack();
@@ -166,10 +168,10 @@ void RegisterPausePanel(World& world) {
     Label(w, panel, "Line", engine::Tr("喘口气，准备好了就继续出发"), {0.5f, 1}, {0, -210}, {size.x - 80, 70},
           {kBodySize, kMuted, engine::TextAlign::Center, false, false, false});
     auto ref = pause.ref<game::PausePanelManager>();
-    Button(w, panel, "BtnGoOn", {0.5f, 1}, {0, -370}, {560, 120},
-           {engine::Tr("继续飞行"), ButtonStyle::Primary, "Images/UI/Icon/play", "Escape"}, [ref] {
-             if (auto* p = ref.get()) p->BtnGoOn();
-           });
+    FocusFirst(Button(w, panel, "BtnGoOn", {0.5f, 1}, {0, -370}, {560, 120},
+                      {engine::Tr("继续飞行"), ButtonStyle::Primary, "Images/UI/Icon/play", "Escape"}, [ref] {
+                        if (auto* p = ref.get()) p->BtnGoOn();
+                      }));
     Button(w, panel, "BtnAgain", {0.5f, 1}, {0, -530}, {560, 120},
            {engine::Tr("重新起飞"), ButtonStyle::Secondary, "Images/UI/Icon/plane", ""}, [ref] {
              if (auto* p = ref.get()) p->BtnAgain();
@@ -184,9 +186,48 @@ void RegisterPausePanel(World& world) {
   });
 }
 
+// The first-run card: how to steer, what lightning does, where the goal is.
+void RegisterRunHint(World& world) {
+  world.RegisterTemplate("Prefabs/UI/GameScene/RunHintPanel", [](World& w, GameObject* parent) -> GameObject& {
+    GameObject& root = Window(w, parent, "RunHintPanel");
+    auto& hint = root.AddComponent<game::RunHintManager>();
+    const Vec2 size{880, 980};
+    GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, 0}, size);
+    Box(w, panel, "TitleBar", {0.5f, 1}, {0, -70}, {size.x - 8, 132}, kTheme, kPanelRadius);
+    Label(w, panel, "Title", engine::Tr("飞行小贴士"), {0.5f, 1}, {0, -70}, {size.x - 80, 110},
+          {kHeadingSize, kWhite, engine::TextAlign::Center, true, false, false});
+    struct Tip {
+      const char* name;
+      const char* icon;
+      const char* text;
+    };
+    const Tip tips[] = {
+        {"TipSteer", "Images/UI/Icon/plane", engine::TrNoop("拖动摇杆、方向键或手柄左摇杆，操控飞机")},
+        {"TipEnergy", "Images/UI/Icon/energy", engine::TrNoop("吃到闪电补充能量，能量耗尽飞行就结束")},
+        {"TipGoal", "Images/UI/Icon/trophy", engine::TrNoop("飞到10000里程，就是胜利")},
+    };
+    float y = -240;
+    for (const Tip& t : tips) {
+      GameObject& row = Box(w, panel, t.name, {0.5f, 1}, {0, y}, {size.x - 80, 170}, kPaperShade, kRowRadius);
+      row.GetComponent<engine::Image>()->raycastTarget = false;
+      Icon(w, row, "Icon", t.icon, {0, 0.5f}, {70, 0}, {96, 96});
+      Label(w, row, "Text", engine::Tr(t.text), {0, 0.5f}, {140 + 300, 0}, {600, 150},
+            {kBodySize, kTextDark, engine::TextAlign::Left, false, false, true});
+      y -= 190;
+    }
+    auto ref = hint.ref<game::RunHintManager>();
+    FocusFirst(Button(w, panel, "BtnOk", {0.5f, 0}, {0, 110}, {480, 120},
+                      {engine::Tr("知道了"), ButtonStyle::Primary, "Images/UI/Icon/play", "Escape"}, [ref] {
+                        if (auto* h = ref.get()) h->BtnOk();
+                      }));
+    return root;
+  });
+}
+
 }  // namespace
 
 void RegisterUiTemplates(World& world) {
+  RegisterRunHint(world);
   RegisterFlyingIcon<game::UIStarManager>(world, "UIStar", "Images/UI/Icon/star");
   RegisterFlyingIcon<game::UIShanDianManager>(world, "UIShanDian", "Images/UI/Icon/energy");
   RegisterEndPanel(world);

@@ -122,7 +122,12 @@ GameObject& Backdrop(World& w, GameObject& parent) {
   GameObject& o = FullScreen(w, parent, "Backdrop");
   auto& img = o.AddComponent<engine::Image>();
   img.color = kDim;
+  if (!parent.GetComponent<engine::Modal>()) parent.AddComponent<engine::Modal>();
   return o;
+}
+
+void FocusFirst(GameObject& o) {
+  if (auto* b = o.GetComponent<engine::Button>()) b->defaultFocus = true;
 }
 
 GameObject& Panel(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {

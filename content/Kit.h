@@ -68,8 +68,12 @@ GameObject& Canvas(World& w, const std::string& name);
 GameObject& FullScreen(World& w, GameObject& parent, const std::string& name);
 // A full-canvas picture behind everything else of `parent`.
 GameObject& Background(World& w, GameObject& parent, const std::string& spritePath);
-// The dimmed backdrop of a modal window; it blocks the controls underneath.
+// The dimmed backdrop of a modal window; it blocks the controls underneath,
+// and makes `parent` a modal window: keys, shortcuts and the focus stay in it.
 GameObject& Backdrop(World& w, GameObject& parent);
+
+// The button on `o` takes the focus when its screen or window opens.
+void FocusFirst(GameObject& o);
 
 // A paper panel with the panel radius, edge and shadow, centred at `offset`
 // from the parent's anchor point.

@@ -1,5 +1,5 @@
 // The menu: the airfield sky with drifting clouds, the title emblem, and the
-// start and settings buttons.
+// start, settings and quit buttons.
 #include "content/Content.h"
 #include "content/Kit.h"
 #include "engine/Camera.h"
@@ -60,13 +60,18 @@ void RegisterMenuScene(World& world) {
     // The emblem: 900 x 360, its top edge 220 below the canvas top.
     Icon(w, root, "Title", "Images/UI/title", {0.5f, 1}, {0, -220 - 180}, {900, 360});
 
-    Button(w, root, "BtnStart", {0.5f, 0}, {0, 860}, {600, 120},
-           {engine::Tr("开始游戏"), ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ctl] {
-             if (auto* c = ctl.get()) c->BtnStart();
-           });
+    FocusFirst(Button(w, root, "BtnStart", {0.5f, 0}, {0, 860}, {600, 120},
+                      {engine::Tr("开始游戏"), ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ctl] {
+                        if (auto* c = ctl.get()) c->BtnStart();
+                      }));
     Button(w, root, "BtnAdSetting", {0.5f, 0}, {0, 690}, {600, 120},
            {.caption = engine::Tr("设置"), .style = ButtonStyle::Secondary, .icon = "Images/UI/Icon/settings"}, [ctl] {
              if (auto* c = ctl.get()) c->BtnAdSetting();
+           });
+    // Escape on the menu asks too: the desktop's way out.
+    Button(w, root, "BtnQuit", {0.5f, 0}, {0, 520}, {600, 120},
+           {engine::Tr("退出游戏"), ButtonStyle::Secondary, "Images/UI/Icon/close", "Escape"}, [ctl] {
+             if (auto* c = ctl.get()) c->BtnQuit();
            });
   });
 }

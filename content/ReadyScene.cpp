@@ -25,17 +25,18 @@ using engine::TextAlign;
 constexpr float kRowWidth = 1000;
 constexpr float kStatHeight = 56;
 
-// Up and Down scroll the roster by one row, for players at a keyboard (the
-// mouse wheel and dragging scroll it too).
-class KeyScroll : public engine::Component {
-  ENGINE_COMPONENT(KeyScroll)
+// The selected row stands out at a glance: the game marks it with the full
+// theme colour, and this gives such a row a white edge as well.
+class SelectionEdge : public engine::Component {
+  ENGINE_COMPONENT(SelectionEdge)
+  ENGINE_CLONEABLE(SelectionEdge)
  public:
-  float step = 316;  // a row and the gap below it
   void Update(float) override {
-    auto* view = gameObject().GetComponent<engine::ScrollView>();
-    if (!view) return;
-    if (world().input().GetKeyDown("Down")) view->ScrollBy(step);
-    if (world().input().GetKeyDown("Up")) view->ScrollBy(-step);
+    auto* img = gameObject().GetComponent<engine::Image>();
+    if (!img) return;
+    bool selected = img->color.a > 0.99f;
+    img->outline = selected ? 8 : 0;
+    img->outlineColor = kWhite;
   }
 };
 
@@ -79,6 +80,8 @@ GameObject& RowBase(World& w, GameObject& parent, const RowShape& shape) {
                         kRowRadius, true);
   auto& b = row.AddComponent<engine::Button>();
   b.pressedTint = {0.85f, 0.85f, 0.85f, 1};
+  b.defaultFocus = true;  // the first row takes the focus when the list opens
+  row.AddComponent<SelectionEdge>();
   float iconX = 24 + shape.iconSize / 2;
   GameObject& disc = Box(w, row, "IconBg", {0, 0.5f}, {iconX, 0}, {shape.iconSize, shape.iconSize},
                          {1, 1, 1, 0.18f}, shape.iconSize / 2);
@@ -125,7 +128,6 @@ void BuildHangar(World& w) {
   constexpr float kListTop = 1505, kListBottom = 350;
   GameObject& content = ScrollList(w, root, "FeiJiList", {0.5f, 0}, {0, (kListTop + kListBottom) / 2},
                                    {kRowWidth + 40, kListTop - kListBottom}, 16);
-  content.parent()->AddComponent<KeyScroll>();
   RowShape shape{{kRowWidth, 300}, 176};
   GameObject& row = RowBase(w, content, shape);
   Label(w, row, "TextName", "", {0, 1}, {236 + 210, -54}, {420, 64},
@@ -160,9 +162,10 @@ void BuildHangar(World& w) {
 
   // The buttons.
   constexpr float kSmallRow = 250;
-  Button(w, root, "BtnNewPlane", {0.5f, 0}, {-340, kSmallRow}, {320, 120},
-         {engine::Tr("添加飞机"), ButtonStyle::Confirm, "Images/UI/Icon/plane", ""},
-         Call(self, [](game::ReadySceneManager& m) { m.BtnNewPlane(); }));
+  // Focused first only while there is no row.
+  FocusFirst(Button(w, root, "BtnNewPlane", {0.5f, 0}, {-340, kSmallRow}, {320, 120},
+                    {engine::Tr("添加飞机"), ButtonStyle::Confirm, "Images/UI/Icon/plane", ""},
+                    Call(self, [](game::ReadySceneManager& m) { m.BtnNewPlane(); })));
   Button(w, root, "BtnShengJi", {0.5f, 0}, {0, kSmallRow}, {320, 120},
          {engine::Tr("升级改装"), ButtonStyle::Secondary, "Images/UI/Icon/upgrade", ""},
          Call(self, [](game::ReadySceneManager& m) { m.BtnShengJi(); }));

@@ -173,6 +173,7 @@ void BuildUpgrades(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) 
                              {engine::Tr("600星星"), ButtonStyle::Primary, "Images/UI/Icon/star", ""}, [self, code] {
                                if (Mgr* m = self.get()) m->BtnShengJi(code);
                              });
+    if (code == "SuDu") FocusFirst(btn);  // the screen's main action
     GameObject* caption = btn.FindChild("Text");
     caption->name = r.buttonName;
     mgr.*r.button = TextRef(*caption);
@@ -191,7 +192,7 @@ void BuildColors(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) {
   GameObject& item = w.CreateUiObject("item", &list, {128, 128});
   auto& swatch = item.AddComponent<engine::Image>();
   swatch.sprite = w.resources().LoadSprite("Images/UI/swatch");
-  item.AddComponent<engine::Button>();
+  item.AddComponent<engine::Button>().focusRadius = 64;  // the ring follows the round swatch
   // Child 0: the current colour's marker, shown by ItemChoose.
   GameObject& marker = Icon(w, item, "Marker", "Images/UI/swatch_marker", {0.5f, 0.5f}, {0, 0}, {128, 128});
   marker.SetActive(false);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unordered_set>
 
@@ -22,6 +23,7 @@
 #include "engine/RectTransform.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Ui.h"
+#include "engine/UiSystem.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -223,12 +225,16 @@ Json DumpAudio(World& world) {
 
 // ---- commands ----
 
+// Frames that pad and pad-stick let pass.
+constexpr int kPadFrames = 4;
+
 // Commands and how many blank-separated arguments each takes (-1: expect-text).
 const std::vector<std::pair<std::string, int>>& CommandTable() {
   static const std::vector<std::pair<std::string, int>> table = {
       {"wait", 1},         {"frames", 1},        {"click", 1},         {"stick", 2},
       {"key", 1},          {"autopilot", 1},     {"expect-scene", 1},  {"expect-text", -1},
       {"expect-active", 2}, {"dump", 1},         {"screenshot", 1},    {"quit", 0},
+      {"pad", 1},          {"pad-stick", 2},     {"expect-focus", 1},
   };
   return table;
 }
@@ -387,6 +393,7 @@ std::string ScriptRunner::CheckSyntax(const Command& c) const {
         {"stick", "stick H V"},       {"key", "key NAME"},           {"autopilot", "autopilot on|off"},
         {"expect-scene", "expect-scene NAME"}, {"expect-active", "expect-active TARGET yes|no"},
         {"dump", "dump FILE"},        {"screenshot", "screenshot FILE"}, {"quit", "quit"},
+        {"pad", "pad BUTTON"},        {"pad-stick", "pad-stick H V"}, {"expect-focus", "expect-focus TARGET"},
     };
     return "expected \"" + usage.at(c.name) + "\"";
   }
@@ -396,9 +403,13 @@ std::string ScriptRunner::CheckSyntax(const Command& c) const {
     return "wait needs a number of seconds, not " + Quote(c.args[0]);
   if (c.name == "frames" && !ParseCount(c.args[0], n))
     return "frames needs a whole number of frames, not " + Quote(c.args[0]);
-  if (c.name == "stick")
+  if (c.name == "stick" || c.name == "pad-stick")
     for (const auto& a : c.args)
-      if (!ParseDouble(a, d)) return "stick needs two numbers, not " + Quote(a);
+      if (!ParseDouble(a, d)) return c.name + " needs two numbers, not " + Quote(a);
+  if (c.name == "pad") {
+    static const std::set<std::string> buttons = {"A", "B", "Start", "Back", "Up", "Down", "Left", "Right"};
+    if (!buttons.count(c.args[0])) return "pad needs A, B, Start, Back, Up, Down, Left or Right, not " + Quote(c.args[0]);
+  }
   if (c.name == "key" && !IsKeyName(c.args[0])) return "unknown key name " + Quote(c.args[0]);
   if (c.name == "autopilot" && c.args[0] != "on" && c.args[0] != "off")
     return "autopilot takes on or off, not " + Quote(c.args[0]);
@@ -484,6 +495,29 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c, World& world, Platfor
     world.input().PushKey({c.args[0], true});
     world.input().PushKey({c.args[0], false});
     return Step::PassFrame;
+  }
+  if (name == "pad") {
+    if (!platform.PressPad(world, c.args[0])) return Fail(c, "the gamepad cannot press " + c.args[0], status);
+    // A synthetic pad's press reaches the game a frame or two later, through
+    // the window's own events: enough frames pass for it to be handled.
+    framesLeft_ = kPadFrames - 1;
+    return Step::PassFrame;
+  }
+  if (name == "pad-stick") {
+    double h = 0, v = 0;
+    ParseDouble(c.args[0], h);
+    ParseDouble(c.args[1], v);
+    if (!platform.HoldPadStick(world, static_cast<float>(h), static_cast<float>(v)))
+      return Fail(c, "the gamepad's stick cannot move", status);
+    framesLeft_ = kPadFrames - 1;
+    return Step::PassFrame;
+  }
+  if (name == "expect-focus") {
+    GameObject* o = target();
+    if (!o) return Fail(c, "target not found: " + c.args[0], status);
+    GameObject* f = world.ui().focused();
+    if (f != o) return Fail(c, "expected the focus on " + c.args[0] + ", it is on " + (f ? f->path() : "nothing"), status);
+    return Step::Next;
   }
   if (name == "autopilot") {
     if (c.args[0] == "off") {

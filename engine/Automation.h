@@ -10,6 +10,11 @@
 //                           world.input(); the frame that handles it passes
 //   stick H V               holds the scripted axis at (H, V); "stick 0 0" releases it
 //   key NAME                key down and up; the frame that handles it passes
+//   pad BUTTON              a gamepad button pressed and released (A, B, Start,
+//                           Back, Up, Down, Left, Right), through the platform's
+//                           gamepad path; four frames pass
+//   pad-stick H V           holds the gamepad's left stick at (H, V); four frames pass
+//   expect-focus TARGET     the keyboard / gamepad focus is on TARGET
 //   autopilot on|off        the game's pilot flies before every frame
 //   expect-scene NAME
 //   expect-text TARGET TEXT the label reads exactly TEXT (as set, with any "<br>")
@@ -83,6 +88,8 @@ class ScriptRunner : public FrameDriver {
   // True once the script has ended: at its end, at quit or at a failure. A
   // run that stops before (window closed, SIGTERM) leaves it false.
   bool finished() const { return finished_; }
+  // True once every command has been run (the last may have quit the game).
+  bool atEnd() const { return next_ >= commands_.size(); }
 
  private:
   struct Command {

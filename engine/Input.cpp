@@ -34,6 +34,16 @@ Vec2 Input::axis() const {
   return best;
 }
 
+void Input::PushWindowAway() {
+  std::lock_guard lock(mutex_);
+  away_ = true;
+}
+
+bool Input::TakeWindowAway() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(away_, false);
+}
+
 std::vector<PointerEvent> Input::TakePointerEvents() {
   std::lock_guard lock(mutex_);
   return std::exchange(pointers_, {});
@@ -47,7 +57,7 @@ std::vector<KeyEvent> Input::TakeKeyEvents() {
 void Input::BeginFrame(const std::vector<KeyEvent>& keys) {
   keysDown_.clear();
   for (auto& k : keys)
-    if (k.down) keysDown_.insert(k.name);
+    if (k.down && !k.repeat) keysDown_.insert(k.name);
 }
 
 }  // namespace engine

@@ -24,6 +24,13 @@ class Platform {
   virtual bool Screenshot(const DrawList& list, const std::string& file) = 0;
   // The sound backend, or nullptr for silence.
   virtual AudioBackend* audio() = 0;
+  // A gamepad for scripts: presses one button ("A", "B", "Start", "Back", or
+  // "Up" "Down" "Left" "Right" on the d-pad), or holds the left stick at
+  // (h, v). A window drives a synthetic gamepad through its own input path;
+  // without one, the keys the button stands for and the gamepad's axis go
+  // straight to the world. False for a button it does not know.
+  virtual bool PressPad(World& world, const std::string& button);
+  virtual bool HoldPadStick(World& world, float h, float v);
 };
 
 // Per-frame hook of a run: called before each frame; returns false to stop,

@@ -65,18 +65,40 @@ class Button : public Component {
   Button() = default;
   Button(const Button& o)
       : Component(o), onClick(o.onClick), interactable(o.interactable), pressedTint(o.pressedTint),
-        shortcutKey(o.shortcutKey) {}
+        shortcutKey(o.shortcutKey), focusable(o.focusable), defaultFocus(o.defaultFocus),
+        focusRadius(o.focusRadius), clickWhenAway(o.clickWhenAway) {}
   std::function<void()> onClick;
   bool interactable = true;
   Color pressedTint{0.8f, 0.8f, 0.8f, 1};
-  // A key that clicks this button when it is the topmost such button shown ("Escape").
+  // A key that clicks this button when it is the topmost such button shown
+  // within the input's reach ("Escape"; see UiSystem::HandleKey).
   std::string shortcutKey;
+  // Keyboard and gamepad focus can land on it (see UiSystem).
+  bool focusable = true;
+  // Focused when its screen or modal window opens: the first such button in
+  // hierarchy order; without one, the first focusable button.
+  bool defaultFocus = false;
+  // Corner radius of the focus ring's inner edge; below 0, the Image's own.
+  float focusRadius = -1;
+  // Clicked when the window loses the player's attention (focus lost,
+  // minimised, hidden), unless a modal window is open: a run's pause control.
+  bool clickWhenAway = false;
   bool pressed() const { return pressed_; }
   void Click();
 
  private:
   friend class UiSystem;
   bool pressed_ = false;
+};
+
+// Marks a UI object as a modal window. While it is active and the topmost
+// one (the last in hierarchy order), input reaches only its own subtree: the
+// pointer, key shortcuts and the focus; it takes the focus when it opens and
+// gives it back to the control that had it when it goes.
+class Modal : public Component {
+  ENGINE_COMPONENT(Modal)
+  ENGINE_NO_FRAME_HOOKS(Modal)
+  ENGINE_CLONEABLE(Modal)
 };
 
 enum class FillDirection { LeftToRight, RightToLeft };

@@ -51,12 +51,20 @@ void CollectUi(GameObject* o, std::vector<GameObject*>& out) {
 }  // namespace
 
 void UiSystem::Collect(std::vector<GameObject*>& out) const {
+  const std::vector<GameObject*>& all = Collected();
+  out.insert(out.end(), all.begin(), all.end());
+}
+
+const std::vector<GameObject*>& UiSystem::Collected() const {
   if (collectedVersion_ != world_.hierarchyVersion()) {
     collected_.clear();
     for (GameObject* r : world_.rootObjects()) CollectUi(r, collected_);
+    modals_.clear();
+    for (GameObject* o : collected_)
+      if (auto* m = o->GetComponent<Modal>(); m && m->enabled) modals_.push_back(o);
     collectedVersion_ = world_.hierarchyVersion();
   }
-  out.insert(out.end(), collected_.begin(), collected_.end());
+  return collected_;
 }
 
 void UiSystem::Layout() {
@@ -71,6 +79,7 @@ void UiSystem::Layout() {
     if (auto* s = o->ui().slider) s->Apply();
   }
   spare_ = std::move(objs);
+  UpdateFocus();
 }
 
 std::optional<Rect> UiSystem::ClipFor(const GameObject& obj) const {
@@ -85,11 +94,12 @@ std::optional<Rect> UiSystem::ClipFor(const GameObject& obj) const {
 }
 
 GameObject* UiSystem::HitTest(Vec2 pt) const {
-  std::vector<GameObject*> objs;
-  Collect(objs);
+  const std::vector<GameObject*>& objs = Collected();
+  const GameObject* modal = TopModal();
   for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
     GameObject* o = *it;
     if (!TakesPointer(*o)) continue;
+    if (modal && !InReach(*o, modal)) continue;
     if (!o->rect()->canvasRect().Contains(pt)) continue;
     if (auto clip = ClipFor(*o); clip && !clip->Contains(pt)) continue;
     return o;
@@ -99,6 +109,7 @@ GameObject* UiSystem::HitTest(Vec2 pt) const {
 
 void UiSystem::HandlePointer(const PointerEvent& e) {
   using T = PointerEvent::Type;
+  ringShown_ = false;  // the mouse or a finger is in use: the ring goes
   switch (e.type) {
     case T::Down: {
       pressedButton_ = {};
@@ -155,7 +166,11 @@ void UiSystem::HandlePointer(const PointerEvent& e) {
       bool inside = false;
       for (GameObject* o = HitTest(e.position); o; o = o->parent())
         if (o == b) inside = true;
-      if (inside) btn->Click();
+      if (inside) {
+        // Keys go on from the control last clicked.
+        if (Focusable(*b)) SetFocus(*b);
+        btn->Click();
+      }
       break;
     }
     case T::Wheel: {
@@ -171,11 +186,37 @@ void UiSystem::HandlePointer(const PointerEvent& e) {
 
 void UiSystem::HandleKey(const KeyEvent& e) {
   if (!e.down) return;
+  UpdateFocus();
+  GameObject* modal = TopModal();
+  if (!Steering(modal)) {
+    if (MoveFocus(e.name)) return;
+    if ((e.name == "Return" || e.name == "Space") && !e.repeat) {
+      if (GameObject* f = focused()) {
+        ringShown_ = true;
+        f->ui().button->Click();
+        return;
+      }
+    }
+  }
+  if (e.repeat) return;
   std::vector<GameObject*> objs;
   Collect(objs);
   for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
     auto* b = (*it)->ui().button;
-    if (b && b->enabled && b->interactable && b->shortcutKey == e.name) {
+    if (b && b->enabled && b->interactable && b->shortcutKey == e.name && (!modal || InReach(**it, modal))) {
+      b->Click();
+      return;
+    }
+  }
+}
+
+void UiSystem::WindowAway() {
+  if (TopModal()) return;  // a window is open already: the run is paused or over
+  std::vector<GameObject*> objs;
+  Collect(objs);
+  for (GameObject* o : objs) {
+    auto* b = o->ui().button;
+    if (b && b->enabled && b->interactable && b->clickWhenAway) {
       b->Click();
       return;
     }
@@ -216,6 +257,7 @@ void UiSystem::Draw(DrawList& out) const {
     }
   }
   spare_ = std::move(objs);
+  DrawRing(out);
 }
 
 }  // namespace engine

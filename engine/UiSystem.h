@@ -1,7 +1,25 @@
 #pragma once
 // Routes pointer and key input to the UI, lays out lists and sliders, and
 // emits the UI part of the draw list.
+//
+// Input's reach: while a modal window is open (an active Modal, the topmost
+// being the last in hierarchy order), pointer, shortcuts and focus reach only
+// inside it.
+//
+// Focus: one focused button per world, for keyboard and gamepad players.
+// Arrows / WASD (and the gamepad's d-pad and left stick, which arrive as
+// those keys) move it to the nearest focusable button in that direction,
+// wrapping to the far side; Up and Down step through the rows of a scrolling
+// list first, and the list scrolls so the focused row is in view. Tab and
+// Shift+Tab go through the buttons in hierarchy order. Return and Space
+// click the focused button. The first of these keys after pointer use only
+// shows the ring where the focus is. Where the input's reach holds an
+// on-screen joystick (a run), arrows steer and the focus stays out of the way.
+// Each screen and each modal window starts on its defaultFocus button (else
+// its first button); a closing window gives the focus back to the control
+// that had it. The ring is drawn after a key is used and hidden on pointer use.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -28,9 +46,53 @@ class UiSystem {
   // The clip rectangle that applies to this object (from enclosing scroll views).
   std::optional<Rect> ClipFor(const GameObject& obj) const;
 
+  // The topmost open modal window, or nullptr.
+  GameObject* TopModal() const;
+  // The focused button (within the input's reach), or nullptr.
+  GameObject* focused() const;
+  // Puts the focus on a focusable button (a scene's own choice: it sticks
+  // where the screen's default would move on as rows appear).
+  void SetFocus(GameObject& button);
+  // Whether the ring is shown (a key was used after the pointer).
+  bool focusVisible() const { return ringShown_; }
+  // The window lost the player's attention: clicks the reachable button
+  // marked clickWhenAway, if no modal window is open.
+  void WindowAway();
+
+  // How the ring looks: `width` wide, `gap` outside the button's edge, with a
+  // thin `halo` on both sides so it reads on light and dark backgrounds.
+  struct FocusRing {
+    Color color{0.965f, 0.765f, 0.263f, 1};
+    Color halo{0.12f, 0.2f, 0.28f, 0.85f};
+    float width = 6, gap = 6, haloWidth = 2;
+  };
+  FocusRing focusRing;
+
  private:
+  // Focus state of one reach: the world (modal empty) or one modal window.
+  struct FocusScope {
+    ObjectRef modal;
+    ObjectRef focus;
+    bool isDefault = true;  // chosen by the screen's default, not by the player
+    Rect lastRect;
+    bool hadRect = false;
+  };
+  void UpdateFocus();
+  FocusScope& CurrentScope();
+  bool InReach(const GameObject& o, const GameObject* modal) const;
+  bool Focusable(const GameObject& o) const;
+  std::vector<GameObject*> Candidates(const GameObject* modal) const;
+  bool Steering(const GameObject* modal) const;
+  GameObject* DefaultFocus(const GameObject* modal) const;
+  bool MoveFocus(const std::string& key);
+  void Focus(FocusScope& scope, GameObject* o, bool isDefault);
+  void ScrollIntoView(GameObject& o);
+  void DrawRing(DrawList& out) const;
+
   // UI objects in draw order (active only).
   void Collect(std::vector<GameObject*>& out) const;
+  // The same list without a copy: valid until the hierarchy next changes.
+  const std::vector<GameObject*>& Collected() const;
   World& world_;
   // The list each layout and draw pass collects into, kept between passes so
   // that a frame allocates none (a pass inside another gets a fresh one).
@@ -38,12 +100,17 @@ class UiSystem {
   // What Collect finds, as of the world's hierarchy version collectedVersion_.
   mutable std::vector<GameObject*> collected_;
   mutable uint64_t collectedVersion_ = 0;
+  mutable std::vector<GameObject*> modals_;  // the active modals among collected_, in order
   ObjectRef pressedButton_;
   ObjectRef joystick_;
   ObjectRef dragScroll_;
   Vec2 downAt_;
   float dragStartOffset_ = 0;
   bool dragging_ = false;
+  std::vector<FocusScope> scopes_;  // [0]: the world; then open modals, innermost last
+  uint64_t focusScene_ = 0;         // the scene the world's focus belongs to
+  bool ringShown_ = false;
+  bool scrollPending_ = false;  // SetFocus waits for the layout to scroll
 };
 
 }  // namespace engine

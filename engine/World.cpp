@@ -201,6 +201,7 @@ void World::DoSceneLoad(const std::string& name) {
   RemoveDestroyed();
   std::erase_if(invokes_, [](const Invoke_& i) { return !i.owner.get(); });
   sceneName_ = name;
+  ++sceneLoads_;
   BuildScope scope(*this);
   it->second(*this);
 }
@@ -362,6 +363,7 @@ void World::Frame(float dt) {
   ui_->Layout();
   for (const auto& e : input_->TakePointerEvents()) ui_->HandlePointer(e);
   for (const auto& k : keys) ui_->HandleKey(k);
+  if (input_->TakeWindowAway()) ui_->WindowAway();
 
   // 2. physics steps (components created since the last frame start first)
   RunPendingStarts();

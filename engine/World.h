@@ -103,6 +103,12 @@ class World {
   // Replaces the scene now (start-up and tests).
   void LoadSceneNow(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
+  // Counts the scenes loaded so far: moves on with every load, even of the same scene.
+  uint64_t sceneLoads() const { return sceneLoads_; }
+
+  // Asks the main loop to end after this frame, as closing the window does.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   // Time.
   double time() const { return time_; }  // engine time in seconds
@@ -206,6 +212,8 @@ class World {
   std::string sceneName_;
   std::string pendingScene_;
   bool hasPendingScene_ = false;
+  uint64_t sceneLoads_ = 0;
+  bool quitRequested_ = false;
 
   double time_ = 0;
   double fixedAccumulator_ = 0;

@@ -10,7 +10,7 @@ build_pkgs=(cmake ninja-build pkg-config g++
   libfontconfig-dev libgl1-mesa-dri nlohmann-json3-dev libssl-dev
   libcli11-dev libbox2d-dev fonts-wqy-microhei libicu-dev gettext)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev xvfb xauth xdotool imagemagick sox)
+  clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox imagemagick sox)
 
 pkgs=("${build_pkgs[@]}")
 [ "$what" = test ] && pkgs+=("${test_pkgs[@]}")

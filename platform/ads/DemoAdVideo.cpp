@@ -62,6 +62,8 @@ void Bind(const GameObject& root, const std::string& name, engine::Ref<DemoAdVid
 DemoAdVideo& DemoAdVideo::Open(engine::World& w, std::shared_ptr<detail::SimRewardVideoAd> ad) {
   engine::World::BuildScope scope(w);
   GameObject& root = Layout(w);
+  // It owns the keys and the focus while it shows.
+  if (!root.GetComponent<engine::Modal>()) root.AddComponent<engine::Modal>();
   auto& v = root.AddComponent<DemoAdVideo>();
   v.ad_ = std::move(ad);
   auto self = v.ref<DemoAdVideo>();
@@ -84,6 +86,13 @@ DemoAdVideo& DemoAdVideo::Open(engine::World& w, std::shared_ptr<detail::SimRewa
   Bind(root, "BtnSkip", self, &DemoAdVideo::BtnSkip);
   Bind(root, "BtnAdBar", self, &DemoAdVideo::BtnAdBar);
   Bind(root, "BtnClose", self, &DemoAdVideo::BtnClose);
+  // The focus rests on the harmless bar while the video plays and goes to
+  // close at its end. Skipping gives up the reward: Escape (B) does it, a
+  // stray Return never does, so skip takes no focus.
+  if (GameObject* b = Part(root, "BtnClose"))
+    if (auto* button = b->GetComponent<engine::Button>()) button->defaultFocus = true;
+  if (GameObject* b = Part(root, "BtnSkip"))
+    if (auto* button = b->GetComponent<engine::Button>()) button->focusable = false;
 
   // Escape belongs to the video while it shows (skip, or close at the end),
   // not to the scene's back button beneath. Off the canvas: no pointer reaches it.

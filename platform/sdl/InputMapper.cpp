@@ -91,9 +91,12 @@ bool InputMapper::Handle(const SDL_Event& e, engine::Input& input, const Pointer
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (e.key.repeat) return true;
       std::string name = KeyName(e.key.keysym.sym);
-      if (!name.empty()) input.PushKey({name, e.type == SDL_KEYDOWN});
+      if (name == "Tab" && (e.key.keysym.mod & KMOD_SHIFT)) name = "Shift+Tab";
+      if (name.empty()) return true;
+      // Held keys repeat only where repeating means something: moving the focus.
+      if (e.key.repeat && !IsNavigationKey(name)) return true;
+      input.PushKey({name, e.type == SDL_KEYDOWN, e.key.repeat != 0});
       return true;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -134,6 +137,47 @@ void InputMapper::HandleController(const SDL_Event& e, engine::Input& input) {
     }
   }
   UpdateGamepadAxis(input);
+  UpdatePadDirection(input, SDL_GetTicks64());
+}
+
+std::string InputMapper::PadDirection() const {
+  // The d-pad first, then the left stick pushed well past its dead zone.
+  for (auto& [id, pad] : controllers_) {
+    SDL_GameController* c = pad.controller.get();
+    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP)) return "Up";
+    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) return "Down";
+    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) return "Left";
+    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) return "Right";
+  }
+  for (auto& [id, pad] : controllers_) {
+    Vec2 s = pad.stick;  // y down, as SDL reports it
+    if (std::max(std::abs(s.x), std::abs(s.y)) < kStickNavigation) continue;
+    if (std::abs(s.x) > std::abs(s.y)) return s.x > 0 ? "Right" : "Left";
+    return s.y > 0 ? "Down" : "Up";
+  }
+  return "";
+}
+
+void InputMapper::UpdatePadDirection(engine::Input& input, Uint64 nowMs) {
+  std::string dir = PadDirection();
+  if (dir == padDirection_) return;
+  if (!padDirection_.empty()) input.PushKey({padDirection_, false});
+  padDirection_ = dir;
+  if (!dir.empty()) {
+    input.PushKey({dir, true});
+    nextPadRepeat_ = nowMs + kRepeatDelayMs;
+  }
+}
+
+void InputMapper::RepeatPadDirection(engine::Input& input, Uint64 nowMs) {
+  if (padDirection_.empty() || nowMs < nextPadRepeat_) return;
+  input.PushKey({padDirection_, true, true});
+  nextPadRepeat_ = nowMs + kRepeatIntervalMs;
+}
+
+bool IsNavigationKey(const std::string& name) {
+  return name == "Up" || name == "Down" || name == "Left" || name == "Right" || name == "w" || name == "a" ||
+         name == "s" || name == "d" || name == "Tab" || name == "Shift+Tab";
 }
 
 void InputMapper::UpdateGamepadAxis(engine::Input& input) {

@@ -9,6 +9,7 @@
 #include <unicode/utext.h>
 
 #include "engine/Log.h"
+#include "platform/sdl/LastLine.h"
 
 namespace platform_sdl {
 
@@ -40,17 +41,11 @@ bool NoLineStart(char32_t c) { return In(c, U"，。、：；！？）》」』�
 bool NoLineEnd(char32_t c) { return In(c, U"（《「『【〔〈‘“([{"); }
 bool EndsPhrase(char32_t c) { return In(c, U"，。、：；！？,;!?"); }
 bool IsAsciiMark(char32_t c) { return c > 0x20 && c < 0x7F; }
-bool IsSpace(char32_t c) { return c == U' ' || c == 0x3000; }
 
-// The characters of a text: code points, with a following space or closing
-// punctuation counted with the one before (they never stand alone on a line).
-size_t CountCharacters(std::string_view s) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size();) {
-    char32_t c = NextCodePoint(s, i);
-    if (!IsSpace(c) && !NoLineStart(c)) ++n;
-  }
-  return n;
+// Without the spaces at its end.
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
 }
 
 class Iterators {
@@ -122,25 +117,6 @@ std::vector<size_t> BreakOpportunities(std::string_view paragraph, const char* l
   return out;
 }
 
-std::vector<size_t> AvoidLoneLastCharacter(std::string_view paragraph, std::vector<size_t> starts,
-                                           const std::vector<size_t>& opportunities) {
-  if (starts.size() < 2) return starts;
-  size_t last = starts.back();
-  if (CountCharacters(paragraph.substr(last)) != 1) return starts;
-  size_t previous = starts[starts.size() - 2];
-  // The latest opportunity before the last break that keeps a character on
-  // the line before it.
-  for (auto it = std::lower_bound(opportunities.begin(), opportunities.end(), last); it != opportunities.begin();) {
-    size_t at = *--it;
-    if (at <= previous) break;
-    if (CountCharacters(paragraph.substr(previous, at - previous)) >= 1) {
-      starts.back() = at;
-      return starts;
-    }
-  }
-  return starts;
-}
-
 std::string BreakLines(std::string_view text, int width, const std::function<int(std::string_view)>& measure,
                        const char* locale) {
   std::string out;
@@ -182,12 +158,26 @@ std::string BreakLines(std::string_view text, int width, const std::function<int
       starts.push_back(end);
       start = end;
     }
-    std::vector<size_t> opportunities(cuts.begin(), cuts.end() - 1);
-    starts = AvoidLoneLastCharacter(para, std::move(starts), opportunities);
+    // Each line as the pieces between its break opportunities, for the rule
+    // on its last line.
+    std::vector<LinePieces> lines;
     for (size_t i = 0; i < starts.size(); ++i) {
       size_t b = i + 1 < starts.size() ? starts[i + 1] : para.size();
+      LinePieces pieces;
+      for (size_t at = starts[i]; at < b;) {
+        size_t next = *std::upper_bound(cuts.begin(), cuts.end(), at);
+        next = std::min(next, b);
+        pieces.emplace_back(para.substr(at, next - at));
+        at = next;
+      }
+      lines.push_back(std::move(pieces));
+    }
+    NoLoneLastCharacter(lines, [&](const std::string& s) { return measure(Trimmed(s)); }, width);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string line;
+      for (const std::string& p : lines[i]) line += p;
       if (i) out += '\n';
-      out += trimmed(starts[i], b);
+      out += Trimmed(line);
     }
     if (nl == std::string_view::npos) break;
     out += '\n';

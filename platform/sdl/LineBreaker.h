@@ -7,8 +7,8 @@
 // - a run of ASCII letters, digits and signs ("(1.32)", "->>>") stays whole;
 // - a break inside a phrase moves back to the phrase's end (after "，" and
 //   the like) when that line still fills 70% of the width;
-// - the last line of a paragraph is never one lone character (see
-//   AvoidLoneLastCharacter).
+// - the last line of a paragraph is never one lone character
+//   (NoLoneLastCharacter, LastLine.h).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,13 +19,6 @@ namespace platform_sdl {
 // Byte offsets in the UTF-8 `paragraph` (no '\n') where a new line may start,
 // ascending, without 0 and the end. `locale` is an ICU locale ("zh", "en").
 std::vector<size_t> BreakOpportunities(std::string_view paragraph, const char* locale);
-
-// Given the byte offsets where the lines of `paragraph` start (first 0),
-// moves the last break back when the last line would hold a single character,
-// as long as an earlier opportunity in `opportunities` leaves the line before
-// it at least one character. Returns the adjusted starts.
-std::vector<size_t> AvoidLoneLastCharacter(std::string_view paragraph, std::vector<size_t> starts,
-                                           const std::vector<size_t>& opportunities);
 
 // `text` with line ends put in so that no line is wider than `width` as
 // `measure` (pixels of a UTF-8 string) tells; a piece that cannot be split

@@ -30,6 +30,7 @@ struct MixApi {
   decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
   decltype(&::Mix_Playing) Playing = nullptr;
   decltype(&::Mix_Volume) Volume = nullptr;
+  int (*MasterVolume)(int) = nullptr;  // SDL_mixer 2.6 and later; optional
 };
 
 namespace {
@@ -63,10 +64,27 @@ const MixApi* LoadMixApi(std::string& error) {
     find(a.HaltChannel, "Mix_HaltChannel");
     find(a.Playing, "Mix_Playing");
     find(a.Volume, "Mix_Volume");
+    a.MasterVolume = reinterpret_cast<int (*)(int)>(dlsym(lib, "Mix_MasterVolume"));
     return ok ? &a : nullptr;
   }();
   if (!api) error = loadError;
   return api;
+}
+
+// ALSA's library reports a missing card on standard error itself, line after
+// line, before SDL gives up on it; the game says so once, in its own words.
+// Its reporter is set to one that keeps quiet (the library is the one SDL
+// loads; where it is not installed there is nothing to quiet).
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+void QuietAlsaErrors() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+  if (set) set(&QuietAlsa);
 }
 
 bool OpenDevice_(const MixApi& mix) { return mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0; }
@@ -94,6 +112,7 @@ bool MixerBackend::OpenDevice() {
     pending_.clear();
     return false;
   }
+  QuietAlsaErrors();
   audio_ = SubsystemGuard(SDL_INIT_AUDIO);
   if (!audio_.ok() || !OpenDevice_(*mix_)) {
     engine::log::Warning(std::string("no sound device (") + SDL_GetError() + "); going on silently");
@@ -113,7 +132,15 @@ bool MixerBackend::OpenDevice() {
   mix_->ReserveChannels(kReserved);
   for (int ch = kReserved - 1; ch >= 0; --ch) freeReserved_.push_back(ch);
   for (auto& [id, p] : std::exchange(pending_, {})) Play(id, p.clip, p.volume, p.loop);
+  if (soundOff_) SetSoundOff(true);
   return true;
+}
+
+void MixerBackend::SetSoundOff(bool off) {
+  soundOff_ = off;
+  if (!open_) return;  // applied when the device opens
+  if (mix_->MasterVolume) mix_->MasterVolume(off ? 0 : MIX_MAX_VOLUME);
+  else engine::log::WarnOnce("sdl-master-volume", "this SDL_mixer has no master volume: the sound stays on");
 }
 
 MixerBackend::~MixerBackend() {

@@ -41,6 +41,11 @@ class MixerBackend : public engine::AudioBackend {
   void SetVolume(int sourceId, float volume) override;
   void PlayOneShot(int sourceId, const engine::AudioClip& clip, float volume) override;
 
+  // Turns all sound off (the window is minimised or hidden) and on again;
+  // what plays meanwhile goes on silently, so nothing is out of step after.
+  void SetSoundOff(bool off);
+  bool soundOff() const { return soundOff_; }
+
   bool silent() const { return silent_; }  // on the dummy driver
   // The reserved channel of a source, or -1.
   int channelOf(int sourceId) const;
@@ -65,6 +70,7 @@ class MixerBackend : public engine::AudioBackend {
   bool open_ = false;
   bool tried_ = false;
   bool silent_ = false;
+  bool soundOff_ = false;
   std::unordered_map<int, Pending> pending_;  // sources started before the device opened
   std::unordered_map<std::string, Chunk_> chunks_;
   std::unordered_map<int, int> sourceChannel_;

@@ -16,6 +16,7 @@ struct SdlDeleter {
   void operator()(TTF_Font* p) const { TTF_CloseFont(p); }
   void operator()(Mix_Chunk* p) const { Mix_FreeChunk(p); }
   void operator()(SDL_GameController* p) const { SDL_GameControllerClose(p); }
+  void operator()(SDL_Joystick* p) const { SDL_JoystickClose(p); }
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
@@ -25,6 +26,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
 using ControllerPtr = std::unique_ptr<SDL_GameController, SdlDeleter>;
+using JoystickPtr = std::unique_ptr<SDL_Joystick, SdlDeleter>;
 
 // Keeps an SDL subsystem initialised for the handle's lifetime.
 class SubsystemGuard {

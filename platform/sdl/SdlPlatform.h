@@ -12,6 +12,9 @@ class DrawList;
 
 namespace platform_sdl {
 
+// The smallest window in which every screen stays legible (portrait).
+inline constexpr int kMinWindowWidth = 405, kMinWindowHeight = 720;
+
 struct SdlOptions {
   int width = 540, height = 960;  // window size in screen pixels
   bool fullscreen = false;

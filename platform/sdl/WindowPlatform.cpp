@@ -18,6 +18,7 @@
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/FrameCompare.h"
 #include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/SvgRaster.h"
 
 namespace platform_sdl {
 
@@ -38,6 +39,38 @@ void StampFirstFrame() {
   clock_gettime(CLOCK_REALTIME, &t);
   std::fprintf(stderr, "ventaloft: first frame presented at %lld ns\n",
                static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+}
+// The application's icon on the window, for the window manager and the task bar.
+void SetIcon(SDL_Window* window, const std::string& assetsRoot) {
+  std::string file = assetsRoot + "/Images/UI/app_icon.svg";
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) {
+    engine::log::Warning("no window icon: cannot read " + file);
+    return;
+  }
+  std::string svg;
+  char buf[4096];
+  for (size_t n; (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0;) svg.append(buf, n);
+  SDL_RWclose(rw);
+  SurfacePtr icon = RasteriseSvg(svg, 128, 128);
+  if (!icon) {
+    engine::log::Warning("no window icon: cannot draw " + file);
+    return;
+  }
+  SDL_SetWindowIcon(window, icon.get());
+}
+
+// The SDL name of a gamepad button as the tests name it.
+SDL_GameControllerButton PadButton(const std::string& name) {
+  if (name == "A") return SDL_CONTROLLER_BUTTON_A;
+  if (name == "B") return SDL_CONTROLLER_BUTTON_B;
+  if (name == "Start") return SDL_CONTROLLER_BUTTON_START;
+  if (name == "Back") return SDL_CONTROLLER_BUTTON_BACK;
+  if (name == "Up") return SDL_CONTROLLER_BUTTON_DPAD_UP;
+  if (name == "Down") return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+  if (name == "Left") return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+  if (name == "Right") return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+  return SDL_CONTROLLER_BUTTON_INVALID;
 }
 }  // namespace
 
@@ -69,6 +102,14 @@ bool WindowPlatform::Init() {
     std::fprintf(stderr, "ventaloft: SDL_ttf failed: %s\n", TTF_GetError());
     return false;
   }
+  // The largest window the display allows: its usable area (without panels).
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 && !options_.fullscreen &&
+      (options_.width > usable.w || options_.height > usable.h)) {
+    std::fprintf(stderr, "ventaloft: --window %dx%d does not fit this display: at most %dx%d\n", options_.width,
+                 options_.height, usable.w, usable.h);
+    return false;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_.reset(SDL_CreateWindow(engine::Tr("Ventaloft").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options_.width, 1),
                                  std::max(options_.height, 1), flags));
@@ -76,7 +117,8 @@ bool WindowPlatform::Init() {
     std::fprintf(stderr, "ventaloft: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(window_.get(), 135, 240);
+  SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
+  SetIcon(window_.get(), options_.assetsRoot);
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) {
     engine::log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -120,8 +162,91 @@ PointerView WindowPlatform::pointerView() const {
 }
 
 void WindowPlatform::SetFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (on) {
+    SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
+  }
   SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!on) {
+    // Back to the size and place it had; started in fullscreen, the size asked for, centred.
+    if (windowed_.w > 0) {
+      SDL_SetWindowSize(window_.get(), windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
+    } else {
+      SDL_SetWindowSize(window_.get(), options_.width, options_.height);
+      SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
   dirty_ = true;
+}
+
+void WindowPlatform::WindowEvent(const SDL_WindowEvent& e, engine::World& world) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: hadFocus_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      if (hadFocus_) world.input().PushWindowAway();
+      break;
+    default: break;
+  }
+  // Sound follows whether the window can be seen at all.
+  bool unseen = (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0 ||
+                e.event == SDL_WINDOWEVENT_MINIMIZED || e.event == SDL_WINDOWEVENT_HIDDEN;
+  if (e.event == SDL_WINDOWEVENT_RESTORED || e.event == SDL_WINDOWEVENT_SHOWN) unseen = false;
+  bool off = unseen && hadFocus_;
+  if (off != soundOff_) {
+    soundOff_ = off;
+    if (mixer_) mixer_->SetSoundOff(off);
+    engine::log::Info(off ? "window out of sight: sound off" : "window back: sound on");
+  }
+}
+
+bool WindowPlatform::AttachVirtualPad() {
+  if (virtualPad_) return true;
+  if (!pads_.ok()) pads_ = SubsystemGuard(SDL_INIT_GAMECONTROLLER);
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Ventaloft test pad";
+  int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index >= 0) virtualPad_.reset(SDL_JoystickOpen(index));
+  if (!virtualPad_) {
+    std::fprintf(stderr, "ventaloft: no synthetic gamepad: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool WindowPlatform::PressPad(engine::World&, const std::string& name) {
+  SDL_GameControllerButton b = PadButton(name);
+  if (b == SDL_CONTROLLER_BUTTON_INVALID || !AttachVirtualPad()) return false;
+  padPress_.push_back(b);
+  return true;
+}
+
+bool WindowPlatform::HoldPadStick(engine::World&, float h, float v) {
+  if (!AttachVirtualPad()) return false;
+  auto axis = [](float x) { return static_cast<Sint16>(std::clamp(x, -1.0f, 1.0f) * 32767); };
+  SDL_JoystickSetVirtualAxis(virtualPad_.get(), SDL_CONTROLLER_AXIS_LEFTX, axis(h));
+  SDL_JoystickSetVirtualAxis(virtualPad_.get(), SDL_CONTROLLER_AXIS_LEFTY, axis(-v));  // SDL's y points down
+  return true;
+}
+
+void WindowPlatform::StepVirtualPad() {
+  if (!virtualPad_) return;
+  // A press lasts one frame: set after this poll (the mapper has opened the
+  // pad by now), reported at the next, released after that one.
+  for (int b : padRelease_) SDL_JoystickSetVirtualButton(virtualPad_.get(), b, SDL_RELEASED);
+  padRelease_.clear();
+  if (input_.controllerCount() == 0) return;
+  for (int b : padPress_) SDL_JoystickSetVirtualButton(virtualPad_.get(), b, SDL_PRESSED);
+  padRelease_ = std::move(padPress_);
+  padPress_.clear();
 }
 
 bool WindowPlatform::fullscreen() const {
@@ -135,7 +260,7 @@ bool WindowPlatform::PollEvents(engine::World& world) {
     switch (e.type) {
       case SDL_QUIT: quit_ = true; break;  // window closed, SIGTERM, SIGINT
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        WindowEvent(e.window, world);
         dirty_ = true;  // resized, exposed, restored: draw again
         view = pointerView();
         break;
@@ -147,6 +272,8 @@ bool WindowPlatform::PollEvents(engine::World& world) {
     }
   }
   input_.UpdateKeyboardAxis(world.input(), SDL_GetKeyboardState(nullptr));
+  input_.RepeatPadDirection(world.input(), SDL_GetTicks64());
+  StepVirtualPad();
   return !quit_;
 }
 

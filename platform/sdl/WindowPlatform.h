@@ -1,8 +1,13 @@
 #pragma once
 // The game in a window: SDL window and accelerated renderer (software as a
 // fallback), the canvas letterboxed at the window's own pixel size,
-// fullscreen on F11, the loop ended by closing the window or SIGTERM.
+// fullscreen on F11 (leaving it puts the window back where it was), the
+// loop ended by closing the window or SIGTERM. When a window that had the
+// player's focus loses it, or is minimised or hidden, the world hears of it
+// (a run pauses itself); while minimised or hidden the sound is off.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/Platform.h"
@@ -28,6 +33,12 @@ class WindowPlatform : public engine::Platform {
 
   void SetFullscreen(bool on);
   bool fullscreen() const;
+  // A synthetic gamepad (SDL's virtual joystick), for tests: presses a
+  // button ("A", "B", "Start", "Back", "Up", "Down", "Left", "Right" for the
+  // d-pad) for one frame, or holds the left stick at (h, v), y up. False with
+  // a message when SDL cannot make one.
+  bool PressPad(engine::World& world, const std::string& button) override;
+  bool HoldPadStick(engine::World& world, float h, float v) override;
   // Frames actually drawn (a still screen skips drawing).
   long drawnFrames() const { return drawn_; }
   const char* rendererName() const;
@@ -41,6 +52,9 @@ class WindowPlatform : public engine::Platform {
   WindowPlatform(const SdlOptions& options) : options_(options), limiter_(options.fps) {}
   bool Init();
   PointerView pointerView() const;
+  void WindowEvent(const SDL_WindowEvent& e, engine::World& world);
+  bool AttachVirtualPad();
+  void StepVirtualPad();
 
   SdlOptions options_;
   SubsystemGuard video_;
@@ -57,6 +71,12 @@ class WindowPlatform : public engine::Platform {
   Uint64 lastDrawMs_ = 0;
   long drawn_ = 0;
   bool quit_ = false;
+  bool hadFocus_ = false;  // a window that never had the focus plays on
+  bool soundOff_ = false;  // muted while minimised or hidden
+  SDL_Rect windowed_{};    // where the window was before fullscreen
+  JoystickPtr virtualPad_;        // the synthetic gamepad, once a test asked for it
+  std::vector<int> padPress_;     // its buttons to press at the end of the next poll
+  std::vector<int> padRelease_;   // and those to release then
 };
 
 }  // namespace platform_sdl

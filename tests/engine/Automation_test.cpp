@@ -213,6 +213,12 @@ TEST_F(ScriptTest, KeyAndStickReachTheInputStep) {
   EXPECT_EQ(probe->lastAxis, (engine::Vec2{0.25f, -0.5f}));
 }
 
+TEST_F(ScriptTest, WithoutAWindowTheGamepadGivesTheKeysItStandsForAndItsAxis) {
+  EXPECT_EQ(RunScript("pad B\npad-stick 0.5 0.25\n"), 0) << err;
+  EXPECT_EQ(probe->escapes, 1) << "B stands for Escape";
+  EXPECT_EQ(probe->lastAxis, (engine::Vec2{0.5f, 0.25f}));
+}
+
 TEST_F(ScriptTest, AutopilotFliesBeforeEachFrameUntilOff) {
   int calls = 0;
   auto pilot = [&](World&, float dt) {
@@ -256,6 +262,9 @@ TEST_F(ScriptTest, FailuresNameTheFileAndLine) {
       {"expect-text\n", "t.script:1: expect-text needs a TARGET and a TEXT", 0},
       {"autopilot maybe\n", "t.script:1: autopilot takes on or off, not \"maybe\"", 0},
       {"expect-active winPanel perhaps\n", "t.script:1: expect-active takes yes or no, not \"perhaps\"", 0},
+      {"pad X\n", "t.script:1: pad needs A, B, Start, Back, Up, Down, Left or Right, not \"X\"", 0},
+      {"pad-stick 1 up\n", "t.script:1: pad-stick needs two numbers, not \"up\"", 0},
+      {"expect-focus textLabel\n", "t.script:1: expected the focus on textLabel, it is on nothing", 0},
   };
   for (const Case& c : cases) {
     World fresh;

@@ -15,6 +15,7 @@
 #include "game/Comm/GlobalManager.h"
 #include "game/Config/GameConfig.h"
 #include "game/Scene/MainGame/ChangJingManager.h"
+#include "game/Scene/MainGame/RunHintManager.h"
 
 namespace game {
 
@@ -111,6 +112,7 @@ void GameSceneManager::Start() {
 
   InitView();
   AddChuShiXiuShi();
+  RunHintManager::ShowIfFirstRun(*this);  // a first-time player's card, over the paused run
 }
 
 void GameSceneManager::Update(float dt) {

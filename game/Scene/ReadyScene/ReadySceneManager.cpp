@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Translate.h"
+#include "engine/UiSystem.h"
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
 #include "game/Comm/CommManager.h"
@@ -33,7 +34,18 @@ void ReadySceneManager::Start() {
   selectPlane = nullptr;
   if (auto* t = item.get()) t->SetActive(false);
   InitView();
+  FocusLastPlane();  // before any message opens over the hangar
   dialogs::TellRecoveredFiles(gameObject());
+}
+
+void ReadySceneManager::FocusLastPlane() {
+  // Back from the upgrade screen or a run, the keys go on from that plane's
+  // row (the hangar still starts with no plane selected).
+  const PlanePtr& last = GlobalManager::instance().plane;
+  if (!last) return;
+  for (size_t i = 0; i < itemlist.size() && i < rowPlanes_.size(); ++i)
+    if (rowPlanes_[i] == last->id)
+      if (engine::GameObject* row = itemlist[i].get()) world().ui().SetFocus(*row);
 }
 
 void ReadySceneManager::InitView() {
@@ -54,8 +66,10 @@ void ReadySceneManager::InitTopView(const std::vector<PlanePtr>& list) {
 void ReadySceneManager::InitFeiJiList(const std::vector<PlanePtr>& list) {
   if (auto* z = zanwuitem.get()) z->SetActive(false);
   auto self = ref<ReadySceneManager>();
+  rowPlanes_.clear();
   rowlist::Rebuild(world(), itemlist, item.get(), list.size(), [&](engine::GameObject& row, size_t i) {
     const PlanePtr& plane = list[i];
+    rowPlanes_.push_back(plane->id);
     if (auto* b = row.GetComponent<engine::Button>()) {
       engine::ObjectRef rowRef = row.ref();
       b->onClick = [self, rowRef, plane] {

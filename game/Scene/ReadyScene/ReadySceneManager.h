@@ -47,6 +47,8 @@ class ReadySceneManager : public engine::Component {
   // Start and upgrade: remember the selection for the next scene and go there.
   void GoWithSelection(const std::string& scene);
   void ShowTip(const std::string& content);
+  void FocusLastPlane();
+  std::vector<int> rowPlanes_;  // the id of each row's plane, in itemlist's order
 };
 
 }  // namespace game

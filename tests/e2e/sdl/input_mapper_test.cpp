@@ -63,6 +63,33 @@ TEST(InputMapper, FingersGetTheirOwnPointerIdsFromOne) {
   EXPECT_EQ(ev[3].pointerId, 1);
 }
 
+TEST(InputMapper, HeldArrowsRepeatForTheFocusOtherKeysDoNotAndShiftTabGoesBack) {
+  InputMapper m;
+  engine::Input in;
+  auto key = [](SDL_Keycode sym, Uint8 repeat, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+  };
+  m.Handle(key(SDLK_DOWN, 0), in, Landscape());
+  m.Handle(key(SDLK_DOWN, 1), in, Landscape());
+  m.Handle(key(SDLK_RETURN, 1), in, Landscape());
+  m.Handle(key(SDLK_TAB, 0, KMOD_LSHIFT), in, Landscape());
+  m.Handle(key(SDLK_a, 1), in, Landscape());
+  auto ev = in.TakeKeyEvents();
+  ASSERT_EQ(ev.size(), 4u) << "a held Return must not repeat";
+  EXPECT_EQ(ev[0].name, "Down");
+  EXPECT_FALSE(ev[0].repeat);
+  EXPECT_EQ(ev[1].name, "Down");
+  EXPECT_TRUE(ev[1].repeat);
+  EXPECT_EQ(ev[2].name, "Shift+Tab");
+  EXPECT_EQ(ev[3].name, "a");
+  EXPECT_TRUE(ev[3].repeat);
+}
+
 TEST(InputMapper, WheelTowardsThePlayerScrollsToLaterRows) {
   InputMapper m;
   engine::Input in;

@@ -1,5 +1,5 @@
-// Line breaking (Unicode rules through ICU, the game's rules on top) and
-// shrink-to-fit, measured in the game's font: widths are measured, not assumed.
+// Line breaking (Unicode rules through ICU, the game's rules on top, the
+// last-line rule of LastLine.h among them) and shrink-to-fit, measured in the game's font: widths are measured, not assumed.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"注意：横风即将来袭，风力(1.32)，", "风向(->>>)，持续(4.79秒)。"}},
         BreakCase{"not back to a phrase end that leaves the line short", "zh", "好，一二三四五六七八九",
                   "好，一二三四五", false, {"好，一二三四五", "六七八九"}},
+        // No last line of one lone character: the one before it comes down too.
         BreakCase{"no lone last character", "zh", "一二三四五", "一二三四", false, {"一二三", "四五"}},
+        BreakCase{"no lone last character in a button", "zh", "星星翻倍", "星星翻", false, {"星星", "翻倍"}},
+        BreakCase{"no lone last character before punctuation", "zh", "更改颜色？", "更改颜", false, {"更改", "颜色？"}},
         BreakCase{"no lone last character with its full stop", "zh", "一二三四五。", "一二三四", false,
                   {"一二三", "四五。"}},
         BreakCase{"leading spaces stay on the first line", "zh", "  一二三", "  一二三", false, {"  一二三"}},
@@ -106,16 +109,6 @@ TEST(LineBreakOpportunities, FollowTheUnicodeRulesForBothScripts) {
   EXPECT_EQ(BreakOpportunities(zh, "zh"), (std::vector<size_t>{3, 9}));
   std::string en = "don't go";
   EXPECT_EQ(BreakOpportunities(en, "en"), (std::vector<size_t>{6}));
-}
-
-TEST(AvoidLoneLastCharacter, MovesOnlyTheLastBreakAndOnlyForOneCharacter) {
-  std::string text = "一二三四五";                       // breaks possible at every character
-  std::vector<size_t> every{3, 6, 9, 12};
-  EXPECT_EQ(AvoidLoneLastCharacter(text, {0, 12}, every), (std::vector<size_t>{0, 9}));
-  EXPECT_EQ(AvoidLoneLastCharacter(text, {0, 9}, every), (std::vector<size_t>{0, 9})) << "two are not lone";
-  EXPECT_EQ(AvoidLoneLastCharacter(text, {0}, every), (std::vector<size_t>{0})) << "one line";
-  // The line before would be left empty: kept as it is.
-  EXPECT_EQ(AvoidLoneLastCharacter("一二", {0, 3}, {3}), (std::vector<size_t>{0, 3}));
 }
 
 class TextFitTest : public LineBreakTest {

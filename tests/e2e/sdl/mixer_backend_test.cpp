@@ -109,6 +109,27 @@ TEST(MixerBackendDeferred, SourcesStartedBeforeTheDeviceOpensPlayWhenItDoes) {
   EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
+TEST_F(MixerBackendTest, SoundOffSilencesEverythingAndOnBringsItBackAsItWas) {
+  mixer->Play(1, music, 0.5f, true);
+  const int ch = mixer->channelOf(1);
+  mixer->SetSoundOff(true);
+  EXPECT_EQ(Mix_MasterVolume(-1), 0);
+  EXPECT_TRUE(Mix_Playing(ch)) << "what plays goes on, silently";
+  mixer->PlayOneShot(2, blip, 1);
+  mixer->SetSoundOff(false);
+  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME / 2) << "the source keeps its own volume";
+}
+
+TEST(MixerBackendDeferred, SoundTurnedOffBeforeTheDeviceOpensStaysOff) {
+  MixerBackend mixer;
+  mixer.SetSoundOff(true);
+  ASSERT_TRUE(mixer.OpenDevice());
+  EXPECT_EQ(Mix_MasterVolume(-1), 0);
+  mixer.SetSoundOff(false);
+  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+}
+
 TEST(MixVolume, ClampsToTheMixerRange) {
   EXPECT_EQ(MixVolume(-1), 0);
   EXPECT_EQ(MixVolume(0.5f), 64);

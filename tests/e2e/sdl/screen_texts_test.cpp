@@ -1,10 +1,11 @@
 // Every screen, both dialogs, the tips and the demonstration video, walked in
 // both languages: each text drawn must fit its rectangle in the game's font,
-// as the window draws it at 540 x 960, at the smallest window, 360 x 640, and
+// as the window draws it at 540 x 960, at the smallest window, 405 x 720, and
 // at the canvas's own size, as screenshots show it (shrunk to fit down to its
 // floor size, never past its rectangle); and an
 // English screen shows no Chinese character but the stored plane names that
 // are not the game's own and the language control's "中文".
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,9 +22,11 @@
 #include "game/CommWidget/Dialogs.h"
 #include "game/Config/GameConfig.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
+#include "game/Scene/MainGame/RunHintManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/TextFit.h"
 #include "support/Harness.h"
 
@@ -108,6 +111,13 @@ class ScreenTexts : public ::testing::TestWithParam<Walk> {
     }
     EXPECT_GT(texts, 0) << screen << " drew no text";
     ++checked;
+    // VENTALOFT_TEXT_SHOTS=DIR: a picture of each screen checked, to look at.
+    if (const char* dir = std::getenv("VENTALOFT_TEXT_SHOTS"); dir && walk.window.w == 540) {
+      std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      test = test.substr(0, test.find('/'));
+      std::string file = std::string(dir) + "/" + walk.language + "-" + test + "-" + std::to_string(checked) + ".png";
+      platform_sdl::RenderToPng(h->drawn(), VENTALOFT_BUILD_DIR "/assets", file);
+    }
   }
 
   void SetWallet(int adcount, int starcount) {
@@ -136,6 +146,12 @@ TEST_P(ScreenTexts, MenuAndSettingsWithTheAdsAndTheDemonstrationVideo) {
   h->Load("MenuScene");
   h->Frames(2);
   Check("menu");
+  h->Click("BtnQuit");
+  h->Frames(2);
+  ASSERT_TRUE(h->Active("ConfirmDialogPanel"));
+  Check("menu, quit (dialog)");
+  h->Click("ConfirmDialogPanel/BtnNo");
+  h->Frames(2);
   h->Click("BtnAdSetting");
   h->Frames(2);
   Check("settings");
@@ -230,7 +246,13 @@ TEST_P(ScreenTexts, UpgradeScreenAndItsMessages) {
 TEST_P(ScreenTexts, RunPausePanelAndEndPanels) {
   game::GlobalManager::instance().plane = game::CommController::GetPlane(AddPlane(1));
   SetWallet(0, 0);
+  game::RunHintManager::enabled = true;  // a player's first run, in a window
   h->Load("GameScene");
+  h->Frames(2);
+  game::RunHintManager::enabled = false;
+  ASSERT_TRUE(h->Active("RunHintPanel"));
+  Check("run, the first-run hint card");
+  h->Click("RunHintPanel/BtnOk");
   h->Frames(2);
   game::GameSceneManager* run = game::GameSceneManager::instance();
   ASSERT_NE(run, nullptr);
@@ -295,8 +317,8 @@ TEST_P(ScreenTexts, TheRedMessagesAboutThePlayersData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, ScreenTexts,
-                         ::testing::Values(Walk{"zh", {540, 960}}, Walk{"en", {540, 960}}, Walk{"zh", {360, 640}},
-                                           Walk{"en", {360, 640}}, Walk{"zh", {1080, 1920}},
+                         ::testing::Values(Walk{"zh", {540, 960}}, Walk{"en", {540, 960}}, Walk{"zh", {405, 720}},
+                                           Walk{"en", {405, 720}}, Walk{"zh", {1080, 1920}},
                                            Walk{"en", {1080, 1920}}),
                          [](const auto& info) {
                            return std::string(info.param.language) + "_" + std::to_string(info.param.window.w) + "x" +

@@ -3,6 +3,7 @@
 // upgrade screen.
 #include "HangarFixture.h"
 
+#include "engine/UiSystem.h"
 #include "game/Scene/ReadyScene/ReadySceneManager.h"
 
 namespace hangar_test {
@@ -234,18 +235,18 @@ TEST_F(HangarTest, ReturningFromTheUpgradeScreenShowsTheUpgradedPlaneUnselected)
   EXPECT_EQ(Tip(), "请选择一架飞机！");
 }
 
-TEST_F(HangarTest, UpAndDownScrollALongListByARow) {
+TEST_F(HangarTest, UpAndDownWalkALongListAndScrollItToTheFocusedRow) {
   for (int i = 0; i < 5; ++i) AddPlane(1 + i % 4);
   OpenHangar();
   auto* view = h.Find("FeiJiList")->GetComponent<engine::ScrollView>();
   ASSERT_GT(view->maxOffset(), 0) << "five rows do not fit";
   EXPECT_EQ(view->scrollOffset(), 0);
-  h.Key("Down");
-  const float row = view->scrollOffset();
-  EXPECT_GT(row, 0);
-  for (int i = 0; i < 10; ++i) h.Key("Down");
+  h.Key("Down");  // shows the focus on the first row
+  for (int i = 0; i < 4; ++i) h.Key("Down");
+  EXPECT_EQ(h.world().ui().focused(), h.Find("item#4"));
   EXPECT_EQ(view->scrollOffset(), view->maxOffset());
-  for (int i = 0; i < 10; ++i) h.Key("Up");
+  for (int i = 0; i < 4; ++i) h.Key("Up");
+  EXPECT_EQ(h.world().ui().focused(), h.Find("item#0"));
   EXPECT_EQ(view->scrollOffset(), 0);
 }
 
