@@ -15,11 +15,11 @@
 #include "engine/Platform.h"
 #include "engine/Translate.h"
 #include "engine/World.h"
+#include "game/AutoPilot/AutoPilot.h"
 #include "game/Comm/CommMethod.h"
 #include "game/Comm/DataManager.h"
-#include "game/Comm/Spending.h"
 #include "game/Comm/Preferences.h"
-#include "game/Scene/MainGame/AutoPilot.h"
+#include "game/Comm/Spending.h"
 #include "game/Scene/MainGame/RunHintManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -202,7 +202,7 @@ int Run(const Options& o, const std::string& exeDir) {
       std::fprintf(stderr, "%s\n", script->syntaxError().c_str());
       return 1;
     }
-    script->autopilot = game::FlyAutopilot;
+    script->autopilot = game::AutoPilot::MakeHook();
   }
 
   engine::World world(*assets);

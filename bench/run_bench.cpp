@@ -26,7 +26,7 @@
 #include "game/Comm/DataManager.h"
 #include "game/Comm/GlobalManager.h"
 #include "game/Config/GameConfig.h"
-#include "game/Scene/MainGame/AutoPilot.h"
+#include "game/AutoPilot/AutoPilot.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -42,7 +42,7 @@ std::string BuildAssets() {
 class UntilEnd : public engine::FrameDriver {
  public:
   bool BeforeFrame(engine::World& world, engine::Platform&, const engine::DrawList&, int& status) override {
-    if (!world.beforeFrame) world.beforeFrame = game::FlyAutopilot;
+    if (!world.beforeFrame) world.beforeFrame = game::AutoPilot::MakeHook();
     game::GameSceneManager* run = game::GameSceneManager::instance();
     if (run && run->isEnd) {
       distance = run->planelicheng;

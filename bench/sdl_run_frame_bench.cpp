@@ -44,7 +44,7 @@
 #include "game/Comm/DataManager.h"
 #include "game/Comm/GlobalManager.h"
 #include "game/Config/GameConfig.h"
-#include "game/Scene/MainGame/AutoPilot.h"
+#include "game/AutoPilot/AutoPilot.h"
 #include "game/Scene/MainGame/ChangJingManager.h"
 #include "game/Scene/MainGame/DiJiManager.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
@@ -133,7 +133,7 @@ void BM_LateRunFrame(benchmark::State& state) {
 
   engine::World world(assets);
   bench_run::EnterRun(world, kWinningSeed);
-  world.beforeFrame = game::FlyAutopilot;
+  world.beforeFrame = game::AutoPilot::MakeHook();
 
   // Headless and undrawn: to the late route, then until a tall landmark is half in view.
   auto fail = [&](const std::string& why) {

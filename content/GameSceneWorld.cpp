@@ -186,7 +186,7 @@ void RegisterLandmarks(World& world) {
   for (const game::ChangJingModel& m : game::GameConfig::GetChangJingList())
     if (m.url && !extents.count(*m.url)) extents[*m.url] = m.xiaoshijuli;
   for (const auto& [url, extent] : extents) {
-    world.RegisterTemplate("Prefabs/ChangJing/" + url, [url, extent](World& w, GameObject* parent) -> GameObject& {
+    world.RegisterTemplate("Prefabs/ChangJing/" + url, [url = url, extent = extent](World& w, GameObject* parent) -> GameObject& {
       GameObject& o = w.CreateObject(url, parent);
       // Pivot at the bottom centre: created at y = 12, it reaches up by its extent.
       AddSprite(w, o, "Images/ChangJing/" + url, {13.5f, extent}, kSortLandmark, {0.5f, 0.0f});

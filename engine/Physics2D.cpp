@@ -97,8 +97,8 @@ class Physics2D::Listener : public b2ContactListener {
   }
 };
 
-Physics2D::Physics2D(World& world)
-    : world_(world), b2_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>()) {
+Physics2D::Physics2D(World& /*owner*/)
+    : b2_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>()) {
   b2_->SetAllowSleeping(false);
   b2_->SetContactListener(listener_.get());
 }

@@ -120,7 +120,6 @@ class Physics2D {
   void MoveBody(Body& b, Vec3 positionAndAngle);
   static float BoundOf(const b2Body& body);
 
-  World& world_;
   std::unique_ptr<b2World> b2_;
   std::vector<std::unique_ptr<Body>> bodies_;
   std::unordered_map<uint32_t, Body*> byObject_;  // by the object's slot index

@@ -246,7 +246,8 @@ void World::RunPendingStarts() {
   }
 }
 
-void World::RunFixedStep(float dt) {
+template <class Hook>
+void World::RunPass(Hook hook) {
   std::vector<Component*>& comps = componentScratch_;
   comps.clear();
   CollectComponents(comps);
@@ -254,18 +255,16 @@ void World::RunFixedStep(float dt) {
   const uint64_t version = hierarchyVersion_;
   for (Component* c : comps)
     if (version == hierarchyVersion_ || (!c->gameObject().destroyed_ && c->gameObject().activeInHierarchy()))
-      c->FixedUpdate(dt);
+      hook(*c);
+}
+
+void World::RunFixedStep(float dt) {
+  RunPass([dt](Component& c) { c.FixedUpdate(dt); });
   physics_->Step(dt);
 }
 
 void World::RunUpdates(float dt) {
-  std::vector<Component*>& comps = componentScratch_;
-  comps.clear();
-  CollectComponents(comps);
-  const uint64_t version = hierarchyVersion_;
-  for (Component* c : comps)
-    if (version == hierarchyVersion_ || (!c->gameObject().destroyed_ && c->gameObject().activeInHierarchy()))
-      c->Update(dt);
+  RunPass([dt](Component& c) { c.Update(dt); });
 }
 
 void World::Invoke(const Component& owner, std::function<void()> fn, float seconds) {

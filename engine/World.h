@@ -166,8 +166,13 @@ class World {
   void OnAttached(GameObject& obj, Component& c);
   void RunAwake(Component& c);
   void RunPendingStarts();
-  void RunFixedStep(float dt);
-  void RunUpdates(float dt);
+  // One pass of a frame hook: `hook(component)` for each component that
+  // CollectComponents gives, skipping one whose object was destroyed or
+  // deactivated earlier in the same pass.
+  template <class Hook>
+  void RunPass(Hook hook);
+  void RunFixedStep(float dt);  // FixedUpdate pass, then the physics step
+  void RunUpdates(float dt);    // Update pass
   void RunInvokes();
   void RunTasks();
   void RemoveDestroyed();

@@ -13,11 +13,11 @@ namespace game {
 class ConfirmDialogManager : public engine::Component {
   ENGINE_COMPONENT(ConfirmDialogManager)
  public:
-  engine::Ref<engine::Text> textDialogTitie;
+  engine::Ref<engine::Text> textDialogTitie;  // the title ("Titie" as the game text spells it)
   engine::Ref<engine::Text> TextDialogContent;
   // Kept until the dialog is removed; either may be empty.
-  ConfirmBackEventHandler _dataCallBackEvent;
-  ConfirmBackEventHandler _dataCallBackNoEvent;
+  ConfirmBackEventHandler _dataCallBackEvent;    // called with "Yes"; may be empty
+  ConfirmBackEventHandler _dataCallBackNoEvent;  // called with "No"; may be empty
 
   void InitView(const std::string& title, const std::string& content, ConfirmBackEventHandler dataCallBackEvent,
                 ConfirmBackEventHandler dataCallBackNoEvent);

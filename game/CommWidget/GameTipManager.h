@@ -13,7 +13,7 @@ namespace game {
 class GameTipManager : public engine::Component {
   ENGINE_COMPONENT(GameTipManager)
  public:
-  engine::Ref<engine::Text> textDialogTitie;
+  engine::Ref<engine::Text> textDialogTitie;  // the title ("Titie" as the game text spells it)
   engine::Ref<engine::Text> TextDialogContent;
 
   // Title keeps the template's colour; the content takes `color`.

@@ -18,14 +18,16 @@ class GameConfig {
  public:
   GameConfig() = delete;
 
-  // Colour names, as held by Plane::colorstring and ColorModel::colorstring.
+  // Colour names, as held by Plane::colorstring and ColorModel::colorstring;
+  // fen "pink", mi "beige" (rice colour).
   static const std::string white, green, gold, blue, yellow, fen, mi;
 
-  // Tints (by colour name) and theme colours; channels are n/255.
+  // Tints (by colour name) and theme colours; channels are n/255. Czhuti is
+  // the "theme" colour, Cmise "beige" (mise), Cfen "pink".
   static const engine::Color Czhuti, Cwhite, Cgreen, Cgold, Cblue, Cyellow, Cfen, Cmise,
       CBlueBlackTran, CBlueBlackFull;
 
-  // Decoration templates below "Prefabs/XiuShi/".
+  // Decoration (XiuShi) templates below "Prefabs/XiuShi/": shu "tree", cao "grass".
   static const std::array<std::string, 5> XiuShiName;
 
   // The 39 landmarks of the route, in id order.

@@ -37,11 +37,11 @@ class Example : public engine::Component {
   // close and before every new load, from whichever thread delivers those.
   std::atomic<std::shared_ptr<ads::RewardVideoAd>> rewardAd;
   // True once the SDK has reported a successful start (set on its thread).
-  std::atomic<bool> isChuShiHua{false};
+  std::atomic<bool> isChuShiHua{false};  // "is initialised"
   // The video now showing has played to its end or reported its reward.
   bool isComplete = false;
   // Seconds counted by the show poll.
-  float loadjishi = 0;
+  float loadjishi = 0;  // "load timer"
 
   // Managed id of the main thread: the thread that creates the component.
   static std::atomic<std::thread::id> MainThreadId;
@@ -93,14 +93,14 @@ class Example : public engine::Component {
   void SdkInitCallback(bool success, const std::string& message);
   // Tells the settings scene that the service is ready.
   void ChuShiHuaWanCheng();
-  // A watch request.
+  // A watch request (for an ad point, GuangGaoDian).
   void GNAdDian();
   // The show poll: checks 0.5 s apart, the sixth (3.0 s) shows whatever there is.
-  void YanChiShow();
-  void ShowAdQianZhi();
+  void YanChiShow();     // "delayed show"
+  void ShowAdQianZhi();  // "before the show": plays the video now loaded
   // A video that played to its end was closed: grant through the settings scene.
   void ShowWanCheng();
-  void ShowWeiWanBiClose();
+  void ShowWeiWanBiClose();  // "closed unfinished": no grant
   // Releases every held ad, in order, clearing each field.
   void DisposeAds();
   void LoadRewardAd();

@@ -13,7 +13,7 @@ struct TAdLiBaoSetting {
   std::vector<std::optional<std::string>> usedkey;    // carried through unchanged
   std::optional<std::string> adlibao;                 // the plain wallet text, scrambled
   // After a successful read: the verified wallet. In the file: always an empty record.
-  TAdLiBao adlibaomodel;
+  TAdLiBao adlibaomodel;  // "ad gift-pack model": the wallet record itself
 
   bool operator==(const TAdLiBaoSetting&) const = default;
 };

@@ -5,7 +5,8 @@
 // result. Two builds whose traces are the same byte for byte fly the same run;
 // scripts/pilot_trace.sh compares two builds over seeds and models.
 //   pilot_trace SEED MODEL [--summary]    MODEL 1..4, the default models
-// --summary writes only the last line.
+// --summary writes only the last line; --bolts adds, on each frame's line,
+// where every lightning is (x y pairs), and the wind blowing.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,7 @@
 #include "game/Comm/DataManager.h"
 #include "game/Comm/GlobalManager.h"
 #include "game/Config/GameConfig.h"
-#include "game/Scene/MainGame/AutoPilot.h"
+#include "game/AutoPilot/AutoPilot.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   const uint64_t seed = std::strtoull(argv[1], nullptr, 10);
   const int model = std::atoi(argv[2]);
   const bool summary = argc > 3 && std::string(argv[3]) == "--summary";
+  const bool bolts = argc > 3 && std::string(argv[3]) == "--bolts";
   auto planes = game::GameConfig::GetDeafultPlaneList();
   if (model < 1 || model > static_cast<int>(planes.size())) {
     std::fprintf(stderr, "pilot_trace: MODEL is 1..%zu\n", planes.size());
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
   plane->colorstring = game::GameConfig::white;
   game::GlobalManager::instance().plane = plane;
   world.LoadSceneNow("GameScene");
-  world.beforeFrame = game::FlyAutopilot;
+  world.beforeFrame = game::AutoPilot::MakeHook();
 
   const int maxFrames = 200000;  // far beyond a whole run of the slowest model
   int frame = 0;
@@ -74,6 +76,14 @@ int main(int argc, char** argv) {
       engine::Vec3 at = run->SelfFeiJi.get() ? run->SelfFeiJi->position() : engine::Vec3{};
       std::printf("%d %a %a %d %a %a %a %d %d\n", frame, stick.x, stick.y, run->planelicheng,
                   run->planecurrentnengliang, at.x, at.y, run->starcount, run->isEnd ? 1 : 0);
+      if (bolts) {
+        std::printf("  wind %g%s", run->ishengfengzhong ? run->hengfengfengli * run->hengfengfengxiang : 0.0f,
+                    run->isEatShanDian ? " pending" : "");
+        for (const engine::GameObject* o : world.rootObjects())
+          if ((o->name == "ShanDian" || o->name.rfind("DiJi", 0) == 0) && !o->destroyed())
+            std::printf(" %s %.2f %.2f", o->name == "ShanDian" ? "B" : "E", o->position().x, o->position().y);
+        std::printf("\n");
+      }
     }
     if (run->isEnd) break;
   }

@@ -19,10 +19,10 @@ class AdSettingSceneManager : public engine::Component {
   engine::Ref<engine::Text> textGuangGaoDian;  // ad point balance
   engine::ObjectRef btnAdOn;                   // shown once the ad service is ready
   engine::ObjectRef btnAdOff;                  // shown before that
-  engine::ObjectRef btnYinXiaoOn;
-  engine::ObjectRef btnYinXiaoOff;
-  engine::ObjectRef btnBgMOn;
-  engine::ObjectRef btnBgMOff;
+  engine::ObjectRef btnYinXiaoOn;   // "sound effects" switch, shown while on
+  engine::ObjectRef btnYinXiaoOff;  // and while off
+  engine::ObjectRef btnBgMOn;       // music switch, shown while on
+  engine::ObjectRef btnBgMOff;      // and while off
   engine::Ref<engine::Text> textBtnAd;         // the waiting text, then the ready text
 
   void Start() override;
@@ -36,11 +36,11 @@ class AdSettingSceneManager : public engine::Component {
   void BtnBgmOffClick();
   void BtnBgmoOnClick();
 
-  void ChuShiHuaAd();
-  void ChuShiHuaWanCheng();
+  void ChuShiHuaAd();        // "initialise ad": starts the ad service
+  void ChuShiHuaWanCheng();  // "initialisation complete": the service is ready
   void BtnWatchAd();
   void WatchAdComplete();
-  void AddAdCount();
+  void AddAdCount();  // one ad point into the wallet
   void BtnBack();
 
  private:

@@ -41,7 +41,7 @@ class EndPanelManager : public engine::Component {
   // Books the run (once per panel) and fills the panel.
   void InitView();
   // Asks whether to spend an ad point on doubling the run's stars.
-  void BtnFanBei();
+  void BtnFanBei();  // "double": the run's stars again, for one ad point
   // The yes answer of that question: spends one ad point, adds the run's stars again.
   void ConfirmBackEvent(const std::string& result);
   void BtnAgain();
@@ -67,9 +67,9 @@ class EndPanelManager : public engine::Component {
   bool starsBooked_ = true;
   bool newBest_ = false;
   std::optional<int> walletStars_;  // the wallet's stars after the booking
-  int runLiCheng_ = 0;
-  int runStars_ = 0;
-  float allLiCheng_ = 0;
+  int runLiCheng_ = 0;     // this run's distance (LiCheng)
+  int runStars_ = 0;       // this run's stars
+  float allLiCheng_ = 0;   // the plane's whole distance after this run
   PlanePtr shownPlane_;  // whose picture and total the panel shows
 };
 

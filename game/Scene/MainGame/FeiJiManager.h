@@ -20,14 +20,14 @@ class FeiJiManager : public engine::Component {
   engine::Ref<engine::Rigidbody2D> rb;
   // Found at start by the name "Variable Joystick"; otherwise the template's value.
   engine::Ref<engine::Joystick> variableJoystick;
-  float minX = -4;
+  float minX = -4;  // the bounds that hold the plane, world units
   float maxX = 4;
   float minY = -8;
   float maxY = 6;
-  bool isBoFang = false;
-  engine::ObjectRef leftHuoYan;
-  engine::ObjectRef rightHuoYan;
-  float touchJiShi = 0;
+  bool isBoFang = false;           // "is playing": steering, flames shown and the turning sound on
+  engine::ObjectRef leftHuoYan;    // left "flame"
+  engine::ObjectRef rightHuoYan;   // right "flame"
+  float touchJiShi = 0;            // "touch timer": seconds of steering since the last energy charge
 
   void Start() override;
   void FixedUpdate(float dt) override;

@@ -30,82 +30,83 @@ class GameSceneManager : public engine::Component {
 
   RunRandom random;
   engine::Ref<engine::Camera> mainCamera;
-  engine::Ref<engine::AudioSource> pensheSoundPlay;  // scene data: the turning loop's source
+  engine::Ref<engine::AudioSource> pensheSoundPlay;  // "jet sound": scene data, the turning loop's source
 
-  bool isPause = false;
-  bool isEnd = false;
-  bool isHasChangJing = false;
-  bool isEatShanDian = false;
-  float addxiushijishi = 0;
-  float planespeed = 0;
-  int planelicheng = 0;
-  float planenenghao = 0;
-  float planenenghaoguaiwai = 0;
-  float planeguaiwaispeed = 0;
-  float planemaxnengliang = 0;
-  float planecurrentnengliang = 0;
-  int starcount = 0;
-  float gamejishi = 0;
-  float youhaojishi = 0;
-  float xingxingjishi = 0;
-  float diji1jishi = 0;
-  float xingxingsuijijishi = 0;
-  float dijicd = 8;
+  bool isPause = false;         // paused: pause panel open, or the run ended
+  bool isEnd = false;           // the run has ended (won or lost)
+  bool isHasChangJing = false;  // "has landmark": one was just created; decorations wait
+  bool isEatShanDian = false;   // "lightning to eat": a low-energy lightning is out and none taken since
+  float addxiushijishi = 0;         // "decoration timer": distance at the last decoration
+  float planespeed = 0;             // scroll speed, world units per second
+  int planelicheng = 0;             // "distance" of this run
+  float planenenghao = 0;           // "energy use" per second of flight
+  float planenenghaoguaiwai = 0;    // "turning energy use" per second of steering
+  float planeguaiwaispeed = 0;      // "turning speed": stick deflection times this is the velocity
+  float planemaxnengliang = 0;      // "most energy": the capacity
+  float planecurrentnengliang = 0;  // "current energy"; the run is lost when it is not above 0
+  int starcount = 0;                // stars collected in this run
+  float gamejishi = 0;              // "game timer": seconds of unpaused run time
+  float youhaojishi = 0;            // "fuel-use timer": seconds since the last energy drain
+  float xingxingjishi = 0;          // "star timer": distance at the last star
+  float diji1jishi = 0;             // "enemy timer": distance at the last enemy group
+  float xingxingsuijijishi = 0;     // "star random timer": seconds since the last random-lightning draw
+  float dijicd = 8;                 // "enemy cooldown": distance between enemy groups
 
   // The run's display (scene data).
-  engine::ObjectRef iconShanDian;
-  engine::Ref<engine::Text> textLiCheng;
-  engine::Ref<engine::Text> textDongNeng;
-  engine::Ref<engine::Slider> sliderDongNeng;
-  engine::Ref<engine::Text> textStarCount;
-  engine::Ref<engine::Slider> sliderLiCheng;
+  engine::ObjectRef iconShanDian;            // "lightning" icon: where flying lightning icons go
+  engine::Ref<engine::Text> textLiCheng;     // "distance"
+  engine::Ref<engine::Text> textDongNeng;    // "kinetic energy": energy as current / capacity
+  engine::Ref<engine::Slider> sliderDongNeng;  // energy bar
+  engine::Ref<engine::Text> textStarCount;   // stars; where flying star icons go
+  engine::Ref<engine::Slider> sliderLiCheng;  // distance bar
 
-  std::vector<ChangJingModel> changjinglist;
-  int changjingid = 1;
-  int nextChangJingiCheng = 0;
+  std::vector<ChangJingModel> changjinglist;  // "landmark list": the route
+  int changjingid = 1;                        // id of the next landmark to create
+  int nextChangJingiCheng = 0;                // "next landmark distance" (99999999 after the last)
 
   // Crosswind panel (scene data) and state.
-  engine::ObjectRef hengfengPanel;
-  engine::Ref<engine::Text> textHengFeng;
-  engine::Ref<engine::Slider> sliderHengFeng;
-  float hengfengjishi = 0;
-  float hengfengcd = 20;
-  int hengfengfengxiang = 0;
-  float hengfengfengli = 0;
-  float hengfengchixu = 0;
-  bool ishengfengzhong = false;
+  engine::ObjectRef hengfengPanel;             // "crosswind" panel
+  engine::Ref<engine::Text> textHengFeng;      // the crosswind announcement
+  engine::Ref<engine::Slider> sliderHengFeng;  // the crosswind's time left
+  float hengfengjishi = 0;       // "crosswind timer": seconds since the last announcement
+  float hengfengcd = 20;         // "crosswind cooldown": seconds from one announcement to the next
+  int hengfengfengxiang = 0;     // "wind direction": -1 left, +1 right
+  float hengfengfengli = 0;      // "wind force", added to the plane's horizontal velocity
+  float hengfengchixu = 0;       // "duration" of the wind, seconds
+  bool ishengfengzhong = false;  // "in crosswind": the wind is blowing
 
-  engine::ObjectRef SelfFeiJi;  // the player's plane, created at start
+  engine::ObjectRef SelfFeiJi;  // "own plane": the player's plane, created at start
 
   void Awake() override;  // registration
   void Start() override;  // start sequence
   void Update(float dt) override;  // frame loop
   void OnDestroy() override;
 
-  void InitView();
-  void GengXinLiCheng();
-  void GengXinGuaiWanNengHao();
-  void CheckIsEnd();
-  void YanShiEnd();
+  void InitView();               // refreshes the run's display
+  void GengXinLiCheng();         // "update distance": the distance and its bar
+  void GengXinGuaiWanNengHao();  // "update turning energy use": one steering charge
+  void CheckIsEnd();             // the end test
+  void YanShiEnd();              // "delayed end": the won run's end panel, 2 s after the win
   void BtnPause();
-  void PlayPenSheMuisc();
+  void PlayPenSheMuisc();        // "play jet music": the turning loop (bound to no control)
   void StopPenSheMuisc();
 
   // Spawners and crosswind (GameSceneSpawners.cpp).
-  void AddChuShiXiuShi();
-  void AddXiuShi();
-  void AddStar();
-  void AddShanDian();
-  void AddRandomShanDian();
-  void AddDiJi();
+  void AddChuShiXiuShi();    // "add initial decorations": eleven at the start
+  void AddXiuShi();          // "add decoration": a tree or grass every 15 distance
+  void AddStar();            // a star every 20 distance
+  void AddShanDian();        // "add lightning": one when energy runs low
+  void AddRandomShanDian();  // a lightning by chance every 15 s
+  void AddDiJi();            // "add enemy": an enemy group by distance
+  // "add planes in a row": an enemy's companions; fristV (first) its spawn point, leixing (type) its kind 1..3
   void AddLianPaiFeiJi(engine::Vec2 fristV, int leixing, float speed);
-  void AddHengFeng();
-  void HengFengZhong();
-  void UpdataHengFeng();
+  void AddHengFeng();        // "add crosswind": scheduler and announcement
+  void HengFengZhong();      // "in crosswind": the wind starts blowing, 2 s after its announcement
+  void UpdataHengFeng();     // "update crosswind": countdown and end
 
   // Flying icons toward the counters; worldV is the pickup's position.
   void GetStar(engine::Vec2 worldV);
-  void GetShanDian(engine::Vec2 worldV);
+  void GetShanDian(engine::Vec2 worldV);  // "got lightning"
 
   // The frame time of the frame being run (the spawners and GengXinLiCheng read it).
   float frameTime() const { return frameTime_; }

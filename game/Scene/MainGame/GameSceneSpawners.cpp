@@ -19,8 +19,22 @@ namespace game {
 
 namespace {
 
-constexpr float kSpawnY = 12;
-constexpr float kBottomY = -12;
+constexpr float kSpawnY = 12;   // where everything is created, above the view
+constexpr float kBottomY = -12;  // the bottom of the view, where aimed enemies aim
+constexpr int kInitialDecorations = 11;  // at heights 1 to 11 when the run starts
+constexpr float kDecorationEvery = 15;   // distance between decorations
+constexpr float kStarEvery = 20;         // distance between stars
+constexpr float kLowEnergy = 25;         // below it the run makes a lightning
+constexpr float kRandomBoltEvery = 15;   // seconds between random-lightning draws
+constexpr int kRandomBoltFrom = 91;      // a draw of 0..99 at least this makes one (9 in 100)
+constexpr float kBoltSpeed = 2;          // lightning falls at this times the plane's speed
+// The gap to the next enemy group: start - distance x shrink, but at least `least`.
+constexpr float kEnemyGapStart = 100.0f, kEnemyGapShrink = -0.01f, kEnemyGapLeast = 29.0f;
+constexpr int kEnemyDraw = 10000;  // enemy kind and companions: draws of 0..9999 against the distance
+constexpr int kAimedAtMost = 50;   // of 0..99: an aimed enemy (kind 3) up to this, kind 2 above
+constexpr float kEnemySpeed1 = 1.7f, kEnemySpeed2 = 3.0f, kEnemySpeed3 = 3.5f;  // times the plane's speed
+constexpr int kWindLeftAtMost = 50;  // of 0..99: the wind blows to the left up to this
+constexpr float kWindWarning = 2.0f;  // seconds from the announcement to the wind
 
 float Grd(int min, int max) { return static_cast<float>(CommMethod::GenerateRandomDouble(min, max, 2)); }
 
@@ -38,7 +52,7 @@ ChangJingManager* Spawn(const std::string& path, engine::Vec3 at, float speed) {
 }  // namespace
 
 void GameSceneManager::AddChuShiXiuShi() {
-  for (int i = 1; i <= 11; ++i) {
+  for (int i = 1; i <= kInitialDecorations; ++i) {
     float x = Grd(-3, 3);
     const std::string& name = GameConfig::XiuShiName[random.Next(0, static_cast<int>(GameConfig::XiuShiName.size()))];
     Spawn("Prefabs/XiuShi/" + name, {x, static_cast<float>(i), 0}, planespeed);
@@ -46,7 +60,7 @@ void GameSceneManager::AddChuShiXiuShi() {
 }
 
 void GameSceneManager::AddXiuShi() {
-  if (static_cast<float>(planelicheng) - addxiushijishi < 15) return;
+  if (static_cast<float>(planelicheng) - addxiushijishi < kDecorationEvery) return;
   addxiushijishi = static_cast<float>(planelicheng);
   float x = Grd(-3, 3);
   const std::string& name = GameConfig::XiuShiName[random.Next(0, static_cast<int>(GameConfig::XiuShiName.size()))];
@@ -54,48 +68,49 @@ void GameSceneManager::AddXiuShi() {
 }
 
 void GameSceneManager::AddStar() {
-  if (static_cast<float>(planelicheng) - xingxingjishi < 20) return;
+  if (static_cast<float>(planelicheng) - xingxingjishi < kStarEvery) return;
   xingxingjishi = static_cast<float>(planelicheng);
   Spawn("Prefabs/Obj/Star", {Grd(-3, 3), kSpawnY, 0}, planespeed);
 }
 
 void GameSceneManager::AddShanDian() {
-  if (!(planecurrentnengliang < 25) || isEatShanDian) return;
+  if (!(planecurrentnengliang < kLowEnergy) || isEatShanDian) return;
   isEatShanDian = true;
-  Spawn("Prefabs/Obj/ShanDian", {Grd(-3, 3), kSpawnY, 0}, 2 * planespeed);
+  Spawn("Prefabs/Obj/ShanDian", {Grd(-3, 3), kSpawnY, 0}, kBoltSpeed * planespeed);
 }
 
 void GameSceneManager::AddRandomShanDian() {
   xingxingsuijijishi += frameTime_;
-  if (!(xingxingsuijijishi > 15)) return;
+  if (!(xingxingsuijijishi > kRandomBoltEvery)) return;
   xingxingsuijijishi = 0;
-  if (random.Next(0, 100) >= 91) Spawn("Prefabs/Obj/ShanDian", {Grd(-3, 3), kSpawnY, 0}, 2 * planespeed);
+  if (random.Next(0, 100) >= kRandomBoltFrom)
+    Spawn("Prefabs/Obj/ShanDian", {Grd(-3, 3), kSpawnY, 0}, kBoltSpeed * planespeed);
 }
 
 void GameSceneManager::AddDiJi() {
   const int d = planelicheng;
   if (static_cast<float>(d) - diji1jishi < dijicd) return;
   diji1jishi = static_cast<float>(d);
-  dijicd = std::max(static_cast<float>(d) * -0.01f + 100.0f, 29.0f);
-  const int r = random.Next(0, 10000);
+  dijicd = std::max(static_cast<float>(d) * kEnemyGapShrink + kEnemyGapStart, kEnemyGapLeast);
+  const int r = random.Next(0, kEnemyDraw);
   if (r > d) {
     float x = Grd(-4, 4);
-    float speed = 1.7f * planespeed;
+    float speed = kEnemySpeed1 * planespeed;
     Spawn("Prefabs/Obj/DiJi1", {x, kSpawnY, 0}, speed);
     AddLianPaiFeiJi({x, kSpawnY}, 1, speed);
     return;
   }
   const int c = random.Next(0, 100);
   float x = Grd(-4, 4);
-  if (c <= 50) {
-    float speed = 3.5f * planespeed;
+  if (c <= kAimedAtMost) {
+    float speed = kEnemySpeed3 * planespeed;
     if (ChangJingManager* cj = Spawn("Prefabs/Obj/DiJi3", {x, kSpawnY, 0}, speed)) {
       engine::Vec2 player = SelfFeiJi ? SelfFeiJi->position().xy() : engine::Vec2{0, -3};
       cj->lastPosition = CommMethod::CalculateVector2AtY({x, kSpawnY}, player, kBottomY);
     }
     AddLianPaiFeiJi({x, kSpawnY}, 3, speed);
   } else {
-    float speed = 3.0f * planespeed;
+    float speed = kEnemySpeed2 * planespeed;
     Spawn("Prefabs/Obj/DiJi2", {x, kSpawnY, 0}, speed);
     AddLianPaiFeiJi({x, kSpawnY}, 2, speed);
   }
@@ -112,10 +127,10 @@ void GameSceneManager::AddLianPaiFeiJi(engine::Vec2 fristV, int leixing, float s
       cj->lastPosition = CommMethod::CalculateVector2AtY(at, {player.x + offset, player.y}, kBottomY);
   };
 
-  const int a = random.Next(0, 10000);
+  const int a = random.Next(0, kEnemyDraw);
   if (a >= d) return;
   companion(fristV.x < 0 ? 1.0f : -1.0f);
-  const int c = random.Next(0, 10000);
+  const int c = random.Next(0, kEnemyDraw);
   if (c <= d) return;
   companion(fristV.x < 0 ? 2.0f : -2.0f);
 }
@@ -130,7 +145,7 @@ void GameSceneManager::AddHengFeng() {
   hengfengchixu = Grd(3, 5);
   const int w = random.Next(0, 100);
   std::string arrow;
-  if (w <= 50) {
+  if (w <= kWindLeftAtMost) {
     hengfengfengxiang = -1;
     arrow = "<<<-";
   } else {
@@ -147,7 +162,7 @@ void GameSceneManager::AddHengFeng() {
   engine::Ref<GameSceneManager> self = ref<GameSceneManager>();
   world().Invoke(*this, [self] {
     if (GameSceneManager* g = self.get()) g->HengFengZhong();
-  }, 2.0f);
+  }, kWindWarning);
 }
 
 void GameSceneManager::HengFengZhong() {

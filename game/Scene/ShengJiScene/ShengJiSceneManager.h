@@ -21,22 +21,23 @@ class ShengJiSceneManager : public engine::Component {
   static constexpr int kRepaintPrice = 1000;
 
   engine::Ref<engine::Text> textStarCount;
-  engine::Ref<engine::Text> textShengJiCount;
-  engine::Ref<engine::Image> Icon;
+  engine::Ref<engine::Text> textShengJiCount;       // "upgrade count": upgrades bought of 17
+  engine::Ref<engine::Image> Icon;                   // the plane's picture in its paint
   engine::Ref<engine::Text> textName;
-  engine::Ref<engine::Text> textLeiJiLiCheng;
-  engine::Ref<engine::Text> textSuDu;
-  engine::Ref<engine::Text> textZhuanXiangSuDu;
-  engine::Ref<engine::Text> textNengHao;
-  engine::Ref<engine::Text> textZhuanXiangNengHao;
-  engine::Ref<engine::Text> textMaxChuNeng;
-  engine::Ref<engine::Text> textMaxLiCheng;
+  engine::Ref<engine::Text> textLeiJiLiCheng;        // "accumulated distance" over all runs
+  engine::Ref<engine::Text> textSuDu;                // "speed"
+  engine::Ref<engine::Text> textZhuanXiangSuDu;      // "steering speed"
+  engine::Ref<engine::Text> textNengHao;             // "energy use" per second
+  engine::Ref<engine::Text> textZhuanXiangNengHao;   // "steering energy use" per second
+  engine::Ref<engine::Text> textMaxChuNeng;          // "most stored energy": the capacity
+  engine::Ref<engine::Text> textMaxLiCheng;          // best distance
+  // Per upgrade (speed, steering speed, capacity): its level, the step it adds, its button caption.
   engine::Ref<engine::Text> textLevelSuDu, textLevelSuDuAdd, textLevelSuDuBtn;
   engine::Ref<engine::Text> textLevelZhuanXiangSuDu, textLevelZhuanXiangSuDuAdd, textLevelZhuanXiangSuDuBtn;
   engine::Ref<engine::Text> textLevelMaxChuNeng, textLevelMaxChuNengAdd, textLevelMaxChuNengBtn;
   engine::ObjectRef item;                   // colour row template, hidden but while cloning
   std::vector<engine::ObjectRef> itemlist;  // colour rows shown
-  std::optional<std::string> genggaicolor;  // the repaint colour awaiting its confirmation
+  std::optional<std::string> genggaicolor;  // "changed colour": the repaint awaiting its confirmation
 
   void Start() override;
 
@@ -45,7 +46,7 @@ class ShengJiSceneManager : public engine::Component {
   void ItemChoose(engine::GameObject& obj);
   void BtnChangeColor(const std::optional<std::string>& color);
   void ConfirmBackEvent(const std::string& result);
-  void BtnShengJi(const std::string& code);
+  void BtnShengJi(const std::string& code);  // "upgrade": code names which (speed, steering, capacity)
   void BtnDelete();
   void DeleteConfirmBackEvent(const std::string& result);
   void BtnBack();

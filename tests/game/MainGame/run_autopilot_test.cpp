@@ -5,7 +5,7 @@
 
 #include "engine/Input.h"
 #include "game/Comm/CommController.h"
-#include "game/Scene/MainGame/AutoPilot.h"
+#include "game/AutoPilot/AutoPilot.h"
 #include "run_fixture.h"
 
 namespace run_test {
@@ -14,7 +14,7 @@ namespace {
 class AutopilotTest : public RunTest {
  protected:
   void Fly(int frames) {
-    world().beforeFrame = game::FlyAutopilot;
+    world().beforeFrame = game::AutoPilot::MakeHook();
     for (int i = 0; i < frames; ++i) world().Frame(1.0f / 60);
   }
 };
@@ -51,7 +51,8 @@ TEST_F(AutopilotTest, StepsOutOfTheWayOfAnEnemy) {
 
 TEST_F(AutopilotTest, OutsideARunItLeavesTheStickAlone) {
   world().input().SetAxis(engine::AxisSource::Script, {0.5f, 0.5f});
-  game::FlyAutopilot(world(), 1.0f / 60);  // no run in this world
+  game::AutoPilot pilot;
+  pilot.Fly(world(), 1.0f / 60);  // no run in this world
   EXPECT_EQ(world().input().axis(), (Vec2{0, 0}));
 }
 
@@ -65,7 +66,7 @@ uint64_t FlyAndHash(uint64_t seed, int frames) {
   auto& g = game::GlobalManager::instance();
   g.plane = DefaultPlane();
   h.Load("GameScene");
-  h.world().beforeFrame = game::FlyAutopilot;
+  h.world().beforeFrame = game::AutoPilot::MakeHook();
   for (int i = 0; i < frames; ++i) h.world().Frame(1.0f / 60);
 
   uint64_t hash = 1469598103934665603ull;
@@ -120,7 +121,7 @@ void Soak(int runs, uint64_t seed, bool expectWin, int leixing = 1) {
   ASSERT_FALSE(roster.empty());
   g.plane = roster.front();
   h.Load("GameScene");
-  h.world().beforeFrame = game::FlyAutopilot;
+  h.world().beforeFrame = game::AutoPilot::MakeHook();
   // A run to 10000 lasts 10000 / (speed x 8) seconds: 62500 frames for model 1, 83334 for model 3.
   const int maxFramesPerRun = 90000;
   size_t most = 0;

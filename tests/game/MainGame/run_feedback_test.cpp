@@ -13,7 +13,7 @@
 #include "engine/Camera.h"
 #include "engine/Ui.h"
 #include "game/Comm/Preferences.h"
-#include "game/Scene/MainGame/AutoPilot.h"
+#include "game/AutoPilot/AutoPilot.h"
 #include "game/Scene/MainGame/EndPanelFeedback.h"
 #include "game/Scene/MainGame/RunFeedback.h"
 #include "panel_fixture.h"
@@ -261,7 +261,7 @@ RunTrace Fly(uint64_t seed, bool feedbackOn, bool autopilot, int frames) {
   GameObject* layer = h.world().Find("RunFeedback");
   EXPECT_NE(layer, nullptr);
   if (layer && !feedbackOn) layer->GetComponent<game::RunFeedback>()->enabled = false;
-  if (autopilot) h.world().beforeFrame = game::FlyAutopilot;
+  if (autopilot) h.world().beforeFrame = game::AutoPilot::MakeHook();
   std::vector<const GameObject*> seen;
   for (int i = 0; i < frames && !h.Active("EndPanel"); ++i) {
     h.world().Frame(1.0f / 60);

@@ -12,7 +12,7 @@
 
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
-#include "game/Scene/MainGame/AutoPilot.h"
+#include "game/AutoPilot/AutoPilot.h"
 #include "run_fixture.h"
 
 namespace run_test {
@@ -55,7 +55,7 @@ struct Findings {
 // Flies `seconds` with the autopilot and checks every frame.
 void FlyAndLook(test_support::Harness& h, float seconds, Findings& found) {
   World& w = h.world();
-  w.beforeFrame = game::FlyAutopilot;
+  w.beforeFrame = game::AutoPilot::MakeHook();
   const Rect view{0, 0, engine::kCanvasWidth, engine::kCanvasHeight};
   std::map<GameObject*, float> inView;  // seconds in view, by object (fresh objects may reuse an address)
   std::map<GameObject*, uint64_t> born;
