@@ -11,6 +11,7 @@
 #include "app/Language.h"
 #include "content/Content.h"
 #include "engine/Automation.h"
+#include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Translate.h"
@@ -77,7 +78,14 @@ bool PrepareDataFolder(const Options& o) {
   return true;
 }
 
-std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::string& assets) {
+platform_sdl::RendererKind RendererOf(const Options& o) {
+  platform_sdl::RendererKind kind = platform_sdl::RendererKind::Auto;
+  platform_sdl::ParseRendererKind(o.renderer, kind);  // checked by the command line
+  return kind;
+}
+
+std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::string& assets,
+                                               const engine::DrawList& firstFrame) {
   if (o.headless) {
     platform_headless::HeadlessOptions h;
     h.fps = o.fps;
@@ -91,6 +99,9 @@ std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::stri
                                           .fullscreen = o.fullscreen,
                                           .mute = o.mute,
                                           .fps = o.fps,
+                                          .renderer = RendererOf(o),
+                                          .firstFrame = &firstFrame,
+                                          .frameStats = o.frameStats,
                                           .assetsRoot = assets});
 }
 
@@ -106,6 +117,7 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App cli{engine::Fill(Tr("{0}：驾驶纸飞机，飞过人生的每一站。"), {build_settings::kProductName})};
   cli.get_formatter()->label("Usage", Tr("用法"));
   cli.get_formatter()->label("OPTIONS", Tr("选项"));
+  cli.get_formatter()->label("Env", Tr("环境变量"));
   cli.option_defaults()->group(Tr("选项"));
   cli.set_help_flag("-h,--help", Tr("显示这段帮助后退出"));
   cli.set_version_flag("--version", std::string(build_settings::kProductName) + " " + build_settings::kVersion,
@@ -145,6 +157,15 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
       ->type_name("MODE")
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kAdModes), std::end(kAdModes))))
       ->capture_default_str();
+  cli.add_option("--renderer", out.renderer,
+                 Tr("窗口：用 OpenGL 或软件绘制（默认由机器决定）"))
+      ->type_name("KIND")
+      ->check(CLI::IsMember({"auto", "opengl", "software"}))
+      ->capture_default_str();
+  cli.add_option("--frame-stats", out.frameStats,
+                 Tr("窗口：把每一帧的更新、绘制、呈现和间隔（毫秒）写入这个文件"))
+      ->type_name("FILE")
+      ->envname("VENTALOFT_FRAME_STATS");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -223,12 +244,16 @@ int Run(const Options& o, const std::string& exeDir) {
     return 1;
   }
 
-  std::unique_ptr<engine::Platform> platform = MakePlatform(o, *assets);
+  // The scene is built before the window opens, so that the window can make
+  // the first frame's pictures while it connects to the display.
+  world.LoadSceneNow(o.scene);
+  engine::DrawList first;
+  world.BuildDrawList(first);
+  std::unique_ptr<engine::Platform> platform = MakePlatform(o, *assets, first);
   if (!platform) return 1;
   // Logged once the platform is up (and handles SIGTERM): tests wait for this line.
   engine::log::Info(std::string(build_settings::kProductName) + " " + build_settings::kVersion + ": assets " +
                     *assets + ", data " + game::DataManager::GetPersistentDataPath() + ", scene " + o.scene);
-  world.LoadSceneNow(o.scene);
   // The world clears itself as current when it goes, after its objects' OnDestroy.
   int status = engine::Run(world, *platform, script ? &*script : nullptr);
   // A last command that quit the game through its own question ends the script as well.

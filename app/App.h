@@ -4,7 +4,7 @@
 //
 //   ventaloft [--data-dir DIR] [--config-dir DIR] [--headless] [--script FILE] [--scene NAME]
 //             [--seed N] [--fps N] [--window WxH] [--fullscreen] [--mute]
-//             [--ads MODE] [--lang zh|en] [--version] [--help]
+//             [--ads MODE] [--renderer KIND] [--frame-stats FILE] [--lang zh|en] [--version] [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +27,8 @@ struct Options {
   bool fullscreen = false;
   bool mute = false;
   std::string ads = "fill";           // one of kAdModes
+  std::string renderer = "auto";      // window: auto (chosen by the machine), opengl or software
+  std::string frameStats;             // window: per-frame timing trace to this file (or $VENTALOFT_FRAME_STATS)
   std::string lang;                   // "zh" or "en"; empty: preferences, else the environment
 };
 

@@ -16,10 +16,12 @@
 // iteration time); frame_* the whole frame: input, world frame, draw list and
 // Present; update_p50 and drawlist_p50 split it. Per frame: sprites and
 // texts in the draw list, the painter's draw calls and live enemies; then the
-// atlas page resets since the window opened, landmark_frames (the timed frames
+// atlas page resets since the window opened, undrawn_frames (timed frames
+// not drawn: the same as the last, or held for a picture), landmark_frames (the timed frames
 // with the tall landmark in view) and start_distance (the distance of the
 // first timed frame). The label names the landmark and the window's renderer.
-// Run it a few times at low load and quote medians.
+// Run it a few times at low load and quote medians. BENCH_RENDERER=opengl or
+// software forces a renderer (LP_NUM_THREADS=2 shows llvmpipe on two cores).
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -27,6 +29,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -155,8 +158,11 @@ void BM_LateRunFrame(benchmark::State& state) {
   engine::log::SetSink([&renderer](engine::log::Level, std::string_view line) {
     if (line.rfind("renderer: ", 0) == 0) renderer = line.substr(10);
   });
+  // BENCH_RENDERER=opengl|software forces a renderer (default: the machine's choice).
+  platform_sdl::RendererKind kind = platform_sdl::RendererKind::Auto;
+  if (const char* r = std::getenv("BENCH_RENDERER")) platform_sdl::ParseRendererKind(r, kind);
   auto platform = platform_sdl::CreateSdlPlatform(
-      {.width = int(state.range(0)), .height = int(state.range(1)), .mute = true, .assetsRoot = assets});
+      {.width = int(state.range(0)), .height = int(state.range(1)), .mute = true, .renderer = kind, .assetsRoot = assets});
   engine::log::SetSink(nullptr);
   if (!platform) return fail("no window");
   engine::DrawList list;
@@ -167,9 +173,15 @@ void BM_LateRunFrame(benchmark::State& state) {
     world.BuildDrawList(list);
     platform->Present(list);
   };
-  for (int i = 0; i < kWarmFrames; ++i) drawnFrame();
-
   auto* window = dynamic_cast<platform_sdl::WindowPlatform*>(platform.get());
+  for (int i = 0; i < kWarmFrames; ++i) drawnFrame();
+  // Large rasters are made on the raster thread while the window keeps its
+  // last frame: the timed frames start once they are all in.
+  for (int i = 0; window && i < 2000 && window->painter().sprites().pending() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    drawnFrame();
+  }
+  const long drawnBefore = window ? window->drawnFrames() : 0;
   Series present, frame, update, drawList, sprites, texts, enemies, drawCalls;
   int landmarkFrames = 0, startDistance = game::GameSceneManager::instance()->planelicheng;
   std::string landmark;
@@ -226,6 +238,8 @@ void BM_LateRunFrame(benchmark::State& state) {
     state.counters["draw_calls"] = drawCalls.Mean();
     state.counters["draw_calls_max"] = drawCalls.Max();
     state.counters["page_resets"] = window->painter().atlas().pageResets();
+    // Timed frames not drawn (held for a picture, or the same as the last).
+    state.counters["undrawn_frames"] = double(kTimedFrames - (window->drawnFrames() - drawnBefore));
   }
   state.counters["landmark_frames"] = landmarkFrames;
   state.counters["start_distance"] = startDistance;

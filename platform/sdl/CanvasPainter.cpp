@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/IdleEviction.h"
 #include "platform/sdl/TextFit.h"
 
 namespace platform_sdl {
@@ -128,7 +129,7 @@ AtlasImage CanvasPainter::Mask(float radius, float band) {
   MaskEntry& e = masks_[{static_cast<int>(std::lround(radius * 8)), static_cast<int>(std::lround(band * 8))}];
   e.lastUsed = frame_;
   if (AtlasImage image = atlas_.Use(e.slot)) return image;
-  SurfacePtr mask = CornerMask(radius, band);
+  SurfacePtr mask = batching_ ? CornerMask(radius, band) : FourCornerMask(radius, band);
   e.slot = mask ? atlas_.Add(mask.get()) : AtlasSlot{};
   return atlas_.Use(e.slot);
 }
@@ -181,6 +182,7 @@ void CanvasPainter::SetClip(const SDL_Rect& clip) {
 
 void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
   box_ = box;
+  sprites_.Collect(!later_);
   drawCalls_ = 0;
   batchTexture_ = nullptr;
   batch_.Clear();
@@ -209,39 +211,117 @@ void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
 void CanvasPainter::EndFrame() {
   sprites_.EndFrame();
   texts_.EndFrame();
-  for (auto it = masks_.begin(); it != masks_.end();) {
-    if (frame_ - it->second.lastUsed > 300) {
-      atlas_.Free(it->second.slot);
-      it = masks_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  EvictIdle(masks_, frame_, 300, [](const MaskEntry& m) { return m.lastUsed; },
+            [this](MaskEntry& m) { atlas_.Free(m.slot); });
   atlas_.EndFrame();
   ++frame_;
 }
 
-void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
-  if (!s.sprite || s.color.a <= 0) return;
-  bool flipX = s.rect.w < 0, flipY = s.rect.h < 0;
-  Rect r = Normalised(s.rect);
-  Rect drawn = s.preserveAspect ? FitAspect(r, s.sprite->width, s.sprite->height) : r;
-  bool turned = std::fmod(std::abs(s.rotation), 360.0f) > 1e-3f;
-  SDL_FRect dst;
-  if (turned) {
-    dst = box_.ToWindowRect(drawn);
+CanvasPainter::SpritePlace CanvasPainter::Place(const engine::DrawSprite& s) const {
+  return Place(s, box_, assetsRoot_);
+}
+
+CanvasPainter::SpritePlace CanvasPainter::Place(const engine::DrawSprite& s, const Letterbox& box,
+                                                const std::string& assetsRoot) {
+  SpritePlace p;
+  p.flipX = s.rect.w < 0;
+  p.flipY = s.rect.h < 0;
+  p.r = Normalised(s.rect);
+  Rect drawn = s.preserveAspect ? FitAspect(p.r, s.sprite->width, s.sprite->height) : p.r;
+  p.turned = std::fmod(std::abs(s.rotation), 360.0f) > 1e-3f;
+  if (p.turned) {
+    p.dst = box.ToWindowRect(drawn);
   } else {
     // Unrotated sprites land on whole pixels at exactly their raster size: crisp.
-    SDL_Rect px = box_.ToWindowPixels(drawn);
-    dst = {float(px.x), float(px.y), float(px.w), float(px.h)};
+    SDL_Rect px = box.ToWindowPixels(drawn);
+    p.dst = {float(px.x), float(px.y), float(px.w), float(px.h)};
   }
-  int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+  p.w = static_cast<int>(std::lround(p.dst.w));
+  p.h = static_cast<int>(std::lround(p.dst.h));
   const engine::Sprite& sp = *s.sprite;
-  std::string looked;  // only built for a sprite with no file of its own
-  if (sp.file.empty()) looked = assetsRoot_ + "/" + sp.path + (sp.frame ? "." + std::to_string(sp.frame) : "") + ".svg";
-  const std::string& file = sp.file.empty() ? looked : sp.file;
-  SpriteImage image = sprites_.Get(file, w, h);
-  if (!image) return;
+  // Only built for a sprite with no file of its own.
+  if (sp.file.empty()) p.looked = assetsRoot + "/" + sp.path + (sp.frame ? "." + std::to_string(sp.frame) : "") + ".svg";
+  return p;
+}
+
+std::vector<TextKey> CanvasPainter::TextsOf(const engine::DrawList& list, const Letterbox& box) {
+  std::vector<TextKey> out;
+  for (const engine::DrawItem& item : list.items)
+    if (const auto* t = std::get_if<engine::DrawText>(&item.what); t && !t->text.empty() && t->color.a > 0)
+      out.push_back(Key(*t, box));
+  return out;
+}
+
+std::vector<CanvasPainter::Picture> CanvasPainter::PicturesOf(const engine::DrawList& list, const Letterbox& box,
+                                                              const std::string& assetsRoot) {
+  std::vector<Picture> out;
+  for (const engine::DrawItem& item : list.items) {
+    const auto* s = std::get_if<engine::DrawSprite>(&item.what);
+    if (!s || !s->sprite || s->color.a <= 0) continue;
+    SpritePlace p = Place(*s, box, assetsRoot);
+    const SDL_FRect& d = p.dst;
+    if (p.w <= 0 || p.h <= 0 || d.x >= box.x + box.w || d.x + d.w <= box.x || d.y >= box.y + box.h || d.y + d.h <= box.y)
+      continue;
+    Picture want{p.file(*s), p.w, p.h};
+    if (std::find(out.begin(), out.end(), want) == out.end()) out.push_back(std::move(want));
+  }
+  return out;
+}
+
+bool CanvasPainter::Visible(const SDL_FRect& r, bool turned) const {
+  // A turned picture may reach out of its rectangle by up to half its diagonal.
+  const float grow = turned ? 0.5f * std::hypot(r.w, r.h) : 0;
+  return r.x - grow < clip_.x + clip_.w && r.x + r.w + grow > clip_.x && r.y - grow < clip_.y + clip_.h &&
+         r.y + r.h + grow > clip_.y;
+}
+
+bool CanvasPainter::Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs) {
+  box_ = box;
+  sprites_.Collect();
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+  bool ready = true, rendered = false;
+  const SDL_Rect canvas{box.x, box.y, box.w, box.h};
+  for (const engine::DrawItem& item : list.items) {
+    clip_ = canvas;
+    if (item.clipped) {
+      SDL_Rect own = box.ToWindowPixels(item.clip);
+      if (!SDL_IntersectRect(&canvas, &own, &clip_)) continue;
+    }
+    if (const auto* s = std::get_if<engine::DrawSprite>(&item.what)) {
+      if (!s->sprite || s->color.a <= 0) continue;
+      SpritePlace p = Place(*s);
+      SpriteImage image = sprites_.Get(p.file(*s), p.w, p.h, later_ ? SpriteCache::Later::Allowed : SpriteCache::Later::No);
+      if (image.waiting && Visible(p.dst, p.turned)) ready = false;
+    } else if (const auto* t = std::get_if<engine::DrawText>(&item.what)) {
+      if (t->text.empty() || t->color.a <= 0) continue;
+      TextKey key = Key(*t);
+      if (texts_.Has(key)) continue;
+      if (rendered && static_cast<double>(SDL_GetPerformanceCounter() - start) > textBudgetMs * ticksPerMs) {
+        ready = false;  // the rest in a later frame
+        continue;
+      }
+      texts_.Get(key);
+      rendered = true;
+    }
+  }
+  clip_ = {0, 0, 0, 0};
+  return ready;
+}
+
+void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
+  if (!s.sprite || s.color.a <= 0) return;
+  const SpritePlace p = Place(s);
+  const bool flipX = p.flipX, flipY = p.flipY, turned = p.turned;
+  const Rect& r = p.r;
+  SDL_FRect dst = p.dst;
+  const int w = p.w, h = p.h;
+  // Out of view it is not drawn; with pictures later it is still asked for,
+  // so that a landmark about to scroll in has its raster made on time.
+  const bool inView = Visible(dst, turned);
+  if (!inView && !later_) return;
+  SpriteImage image = sprites_.Get(p.file(s), w, h, later_ ? SpriteCache::Later::Allowed : SpriteCache::Later::No);
+  if (!image || !inView) return;
   SDL_Color c = ToSdl(s.color);
   if (batching_ && !atlas_.IsPage(image.texture)) {
     // A picture of its own drawn upright at its raster size (a background)
@@ -301,6 +381,58 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
   ++drawCalls_;
 }
 
+bool CanvasPainter::CopiedShape(SDL_FRect r, float radius, float band, SDL_Color color) {
+  // On whole pixels with a whole-pixel radius and band, every piece is a
+  // plain copy of the mask (the straight edges a one-texel strip stretched).
+  const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+  if (x1 <= x0 || y1 <= y0 || color.a == 0) return true;
+  const float half = std::min(x1 - x0, y1 - y0) / 2.0f;
+  const int rad = static_cast<int>(std::lround(std::clamp(radius, 0.0f, std::floor(half))));
+  const int bd = band > 0 ? std::max(1, static_cast<int>(std::lround(std::min(band, std::floor(half))))) : 0;
+  AtlasImage mask = Mask(float(rad), float(bd));
+  if (!mask) return false;
+  const int m = std::max(rad, bd), n = mask.rect.w / 2, mx = mask.rect.x, my = mask.rect.y;
+  SDL_SetTextureColorMod(mask.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(mask.texture, color.a);
+  // Columns and rows of the nine pieces in the window, and where each
+  // comes from in the four-corner mask: the corner, the straight profile
+  // (texel n - 2 of the corner) or its mirror image.
+  const int xs[4] = {x0 - 1, x0 + m, x1 - m, x1 + 1}, ys[4] = {y0 - 1, y0 + m, y1 - m, y1 + 1};
+  const int from[3] = {0, n - 2, 2 * n - 1 - m}, span[3] = {m + 1, 1, m + 1};
+  for (int row = 0; row < 3; ++row) {
+    if (ys[row + 1] <= ys[row]) continue;
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] <= xs[col]) continue;
+      const SDL_Rect dst{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+      if (row == 1 && col == 1) {
+        if (bd > 0) continue;
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer_, &dst);
+      } else {
+        const SDL_Rect src{mx + from[col], my + from[row], span[col], span[row]};
+        SDL_RenderCopy(renderer_, mask.texture, &src, &dst);
+      }
+      ++drawCalls_;
+    }
+  }
+  return true;
+}
+
+bool CanvasPainter::CopiedRect(const engine::DrawRect& d, SDL_FRect f, float radius) {
+  const float scale = box_.scale;
+  const bool shadow = d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0;
+  const bool outline = d.outline > 0 && d.outlineColor.a > 0;
+  if (shadow) {
+    float off = d.shadowOffset * scale;
+    SDL_Color c{Byte(d.shadowColor.r), Byte(d.shadowColor.g), Byte(d.shadowColor.b), Byte(d.shadowAlpha * d.color.a)};
+    if (!CopiedShape({f.x + off, f.y + off, f.w, f.h}, radius, 0, c)) return false;
+  }
+  if (d.color.a > 0 && !CopiedShape(f, radius, 0, ToSdl(d.color))) return false;
+  if (outline && !CopiedShape(f, radius, std::max(d.outline * scale, 1.0f), ToSdl(d.outlineColor))) return false;
+  return true;
+}
+
 bool CanvasPainter::BatchedRect(const engine::DrawRect& d, SDL_FRect f, float radius) {
   const float scale = box_.scale;
   // Every piece must have its mask before any is batched, so a shape is
@@ -328,6 +460,7 @@ void CanvasPainter::DrawOne(const engine::DrawRect& d) {
   float scale = box_.scale;
   float radius = d.radius * scale;
   if (batching_ && BatchedRect(d, f, radius)) return;
+  if (!batching_ && CopiedRect(d, f, radius)) return;
   geometry_.Clear();
   if (d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0) {
     float off = d.shadowOffset * scale;
@@ -344,13 +477,13 @@ void CanvasPainter::DrawOne(const engine::DrawRect& d) {
   ++drawCalls_;
 }
 
-void CanvasPainter::DrawOne(const engine::DrawText& t) {
-  if (t.text.empty() || t.color.a <= 0) return;
-  SDL_FRect f = box_.ToWindowRect(Normalised(t.rect));
+TextKey CanvasPainter::Key(const engine::DrawText& t) const { return Key(t, box_); }
+
+TextKey CanvasPainter::Key(const engine::DrawText& t, const Letterbox& box) {
   SDL_Color c = ToSdl(t.color);
-  int column = Column(t.align), row = Row(t.align);
-  const TextFitRequest fit = FitRequestOf(t, box_.scale);
-  TextKey key{
+  int column = Column(t.align);
+  const TextFitRequest fit = FitRequestOf(t, box.scale);
+  return TextKey{
       .text = t.text,
       .pixelSize = fit.pixelSize,
       .rgba = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a,
@@ -361,7 +494,14 @@ void CanvasPainter::DrawOne(const engine::DrawText& t) {
       .boxHeight = fit.boxHeight,
       .minPixelSize = fit.minPixelSize,
   };
-  TextTexture tex = texts_.Get(key);
+}
+
+void CanvasPainter::DrawOne(const engine::DrawText& t) {
+  if (t.text.empty() || t.color.a <= 0) return;
+  SDL_FRect f = box_.ToWindowRect(Normalised(t.rect));
+  SDL_Color c = ToSdl(t.color);
+  int column = Column(t.align), row = Row(t.align);
+  TextTexture tex = texts_.Get(Key(t));
   if (!tex.texture) return;
   float x = column == 0 ? f.x : column == 2 ? f.x + f.w - tex.w : f.x + (f.w - tex.w) / 2;
   float y = row == 0 ? f.y : row == 2 ? f.y + f.h - tex.h : f.y + (f.h - tex.h) / 2;

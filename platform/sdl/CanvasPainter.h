@@ -10,11 +10,13 @@
 // rounded rectangles, outlines and shadows in nine pieces from a corner mask
 // and the page's white block, sprites without their transparent margins.
 // (llvmpipe, the software GL under Xvfb, pays per draw and per pixel.) The
-// software renderer, which gains nothing from that, copies from the pages
-// and draws shapes as triangles, as before.
+// software renderer, which gains nothing from batching, copies from the
+// pages, and draws shapes in the same nine pieces as plain copies from a
+// four-corner mask (its triangles cost far more per pixel).
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "platform/sdl/Letterbox.h"
@@ -40,6 +42,31 @@ class CanvasPainter {
   // Ends a frame for the caches (evicts what has not been drawn for a while).
   void EndFrame();
 
+  // With pictures later (the window's way), large sprite rasters are made
+  // on the raster thread and drawn once they arrive (see SpriteCache);
+  // without (the default: screenshots, tests), everything is drawn whole.
+  void SetPicturesLater(bool on) { later_ = on; }
+  bool picturesLater() const { return later_; }
+  // Gets ready to draw the list: asks for every sprite's raster and renders
+  // missing texts for up to about `textBudgetMs`. True when every picture
+  // and text in view is there to be drawn (a sprite at another size counts),
+  // false when the frame would lack some: the caller may keep showing the
+  // last frame and try again next frame.
+  bool Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs);
+
+  // A sprite raster a list draws in view: its file and raster size.
+  struct Picture {
+    std::string file;
+    int w = 0, h = 0;
+    bool operator==(const Picture&) const = default;
+  };
+  // The rasters a list will ask for when drawn into `box` (for making them
+  // before there is a renderer to draw with: see SpriteCache::Adopt).
+  static std::vector<Picture> PicturesOf(const engine::DrawList& list, const Letterbox& box,
+                                         const std::string& assetsRoot);
+  // The labels a list draws, as the text cache knows them (see TextCache::Adopt).
+  static std::vector<TextKey> TextsOf(const engine::DrawList& list, const Letterbox& box);
+
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
   TextureAtlas& atlas() { return atlas_; }
@@ -48,6 +75,21 @@ class CanvasPainter {
   int drawCalls() const { return drawCalls_; }
 
  private:
+  // Where a sprite lands in the window, and the raster size it wants.
+  struct SpritePlace {
+    engine::Rect r;  // its rectangle on the canvas, made positive
+    SDL_FRect dst;
+    bool flipX = false, flipY = false, turned = false;
+    int w = 0, h = 0;
+    std::string looked;  // the file under the assets folder, for a sprite with none
+    const std::string& file(const engine::DrawSprite& s) const { return s.sprite->file.empty() ? looked : s.sprite->file; }
+  };
+  SpritePlace Place(const engine::DrawSprite& s) const;
+  static SpritePlace Place(const engine::DrawSprite& s, const Letterbox& box, const std::string& assetsRoot);
+  // Whether a window rectangle (turned, maybe) reaches into the clip.
+  bool Visible(const SDL_FRect& r, bool turned) const;
+  TextKey Key(const engine::DrawText& t) const;
+  static TextKey Key(const engine::DrawText& t, const Letterbox& box);
   void DrawOne(const engine::DrawSprite& s);
   void DrawOne(const engine::DrawRect& r);
   void DrawOne(const engine::DrawText& t);
@@ -63,6 +105,11 @@ class CanvasPainter {
   bool Shape(SDL_FRect r, float radius, float band, SDL_Color color);
   AtlasImage Mask(float radius, float band);
   bool BatchedRect(const engine::DrawRect& d, SDL_FRect f, float radius);
+  // The software renderer's way (its triangles cost per pixel): the same
+  // nine pieces copied from a four-corner mask, the middle filled; false
+  // when the mask cannot be had (then a shape may be drawn in part).
+  bool CopiedShape(SDL_FRect r, float radius, float band, SDL_Color color);
+  bool CopiedRect(const engine::DrawRect& d, SDL_FRect f, float radius);
   // Starts batching onto `texture`, handing over what was batched for another.
   void UseTexture(SDL_Texture* texture);
   void Flush();
@@ -70,6 +117,7 @@ class CanvasPainter {
   SDL_Renderer* renderer_;
   std::string assetsRoot_;
   bool batching_;
+  bool later_ = false;
   TextureAtlas atlas_;  // before the caches: they keep places in it
   SpriteCache sprites_;
   TextCache texts_;

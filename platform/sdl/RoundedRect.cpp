@@ -125,4 +125,19 @@ SurfacePtr CornerMask(float radius, float band) {
   return mask;
 }
 
+SurfacePtr FourCornerMask(float radius, float band) {
+  SurfacePtr corner = CornerMask(radius, band);
+  if (!corner) return nullptr;
+  const int n = corner->w;
+  SurfacePtr four(SDL_CreateRGBSurfaceWithFormat(0, 2 * n, 2 * n, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!four) return nullptr;
+  for (int j = 0; j < 2 * n; ++j) {
+    const int sj = j < n ? j : 2 * n - 1 - j;
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(corner->pixels) + sj * corner->pitch);
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(four->pixels) + j * four->pitch);
+    for (int i = 0; i < 2 * n; ++i) row[i] = from[i < n ? i : 2 * n - 1 - i];
+  }
+  return four;
+}
+
 }  // namespace platform_sdl

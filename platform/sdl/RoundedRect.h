@@ -35,5 +35,9 @@ void AddRoundedOutline(Geometry& g, SDL_FRect r, float radius, float width, SDL_
 // ceil(CornerReach) + 3 texels square.
 float CornerReach(float radius, float band);
 SurfacePtr CornerMask(float radius, float band);
+// The corner mask with its three mirror images beside and below it: all four
+// corners of the shape, 2n texels square, so that a renderer that cannot
+// mirror cheaply (SDL's software one) copies every piece as it is.
+SurfacePtr FourCornerMask(float radius, float band);
 
 }  // namespace platform_sdl

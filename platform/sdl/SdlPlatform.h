@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Platform.h"
+#include "platform/sdl/RendererChoice.h"
 
 namespace engine {
 class DrawList;
@@ -20,6 +21,12 @@ struct SdlOptions {
   bool fullscreen = false;
   bool mute = false;
   int fps = 60;                   // frame-rate cap
+  RendererKind renderer = RendererKind::Auto;  // Auto: chosen by the machine (see RendererChoice)
+  // The first frame's draw list, when known before the window opens: its
+  // pictures are rasterised while SDL connects to the display. Read only
+  // while the platform opens.
+  const engine::DrawList* firstFrame = nullptr;
+  std::string frameStats{};       // a file for the per-frame timing trace (see FrameTrace); empty: none
   std::string assetsRoot;
 };
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "engine/Log.h"
-#include "platform/sdl/SvgRaster.h"
+#include "platform/sdl/IdleEviction.h"
 
 namespace platform_sdl {
 
@@ -16,9 +17,6 @@ namespace {
 constexpr int kStillFrames = 3;
 // A miss this soon after the previous one for the same file means the size is animating.
 constexpr long kAnimatingWindow = 10;
-// Textures larger than this on either side are not made (a sprite scaled far
-// beyond the window); the largest allowed is drawn scaled instead.
-constexpr int kMaxSide = 4096;
 }  // namespace
 
 int CoarseSize(int n) {
@@ -32,68 +30,22 @@ int CoarseSize(int n) {
   return size(k);
 }
 
-namespace {
-// Whether every pixel is fully opaque (a background), so it may be drawn without blending.
-bool Opaque(SDL_Surface* s) {
-  if (!s->format->Amask) return true;
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb || SDL_LockSurface(argb.get()) != 0) return false;
-  bool opaque = true;
-  for (int y = 0; y < argb->h && opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    for (int x = 0; x < argb->w; ++x)
-      if ((row[x] >> 24) != 0xFF) {
-        opaque = false;
-        break;
-      }
-  }
-  SDL_UnlockSurface(argb.get());
-  return opaque;
-}
-}  // namespace
-
-namespace {
-// The smallest rectangle holding every pixel that is not fully transparent,
-// grown by one transparent pixel where there is room; the whole picture
-// when nothing is transparent at its edges (or everything is).
-SDL_Rect Content(SDL_Surface* s) {
-  SDL_Rect all{0, 0, s->w, s->h};
-  if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return all;
-  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
-      if (!(row[x] & s->format->Amask)) continue;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y);
-    }
-  }
-  SDL_UnlockSurface(s);
-  if (x1 < 0) return all;
-  x0 = std::max(x0 - 1, 0);
-  y0 = std::max(y0 - 1, 0);
-  x1 = std::min(x1 + 1, s->w - 1);
-  y1 = std::min(y1 + 1, s->h - 1);
-  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-}  // namespace
-
-const std::string* SpriteCache::Source(const std::string& file) {
+std::shared_ptr<const std::string> SpriteCache::Source(const std::string& file) {
   auto it = sources_.find(file);
   if (it == sources_.end()) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream ss;
     if (in) ss << in.rdbuf();
     if (!in) engine::log::WarnOnce("sdl-sprite:" + file, "cannot read sprite file " + file);
-    it = sources_.emplace(file, ss.str()).first;
+    std::string text = ss.str();
+    it = sources_.emplace(file, text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))).first;
   }
-  return it->second.empty() ? nullptr : &it->second;
+  return it->second;
 }
 
 SpriteImage SpriteCache::Image(Entry& e) {
   SpriteImage out;
+  if (e.pending) return out;
   if (e.own) {
     out.texture = e.own.get();
     out.rect = {0, 0, e.w, e.h};
@@ -108,49 +60,68 @@ SpriteImage SpriteCache::Image(Entry& e) {
   return out;
 }
 
-bool SpriteCache::Make(Entry& e, const std::string& file, int w, int h) {
-  const std::string* svg = Source(file);
-  if (!svg) return false;
-  SurfacePtr surface = RasteriseSvg(*svg, w, h);
-  ++rasterCount_;
-  if (!surface) {
-    engine::log::WarnOnce("sdl-sprite-raster:" + file, "cannot rasterise " + file + ": " + SDL_GetError());
-    return false;
-  }
-  e.w = surface->w;
-  e.h = surface->h;
-  e.part = {0, 0, e.w, e.h};
-  if (trim_) {
-    e.part = Content(surface.get());
-    if (e.part.w < e.w || e.part.h < e.h) {
-      SurfacePtr cut(SDL_CreateRGBSurfaceWithFormat(0, e.part.w, e.part.h, 32, surface->format->format));
-      if (cut) {
-        SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(surface.get(), &e.part, cut.get(), nullptr);
-        e.slot = atlas_.Add(cut.get());
-        if (e.slot) return true;
-        SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
-      }
-      e.part = {0, 0, e.w, e.h};
+SpriteImage SpriteCache::Fallback(const std::string& file, int w, int h) {
+  Entry* best = nullptr;
+  double bestRatio = 0;
+  for (auto it = textures_.lower_bound(KeyView{file, 0, 0}); it != textures_.end() && std::get<0>(it->first) == file;
+       ++it) {
+    Entry& e = it->second;
+    if (e.pending || !(e.own || atlas_.Alive(e.slot))) continue;
+    const double ratio = std::abs(std::log(double(e.w) * e.h / (double(w) * h)));
+    if (!best || ratio < bestRatio) {
+      best = &e;
+      bestRatio = ratio;
     }
   }
-  e.slot = atlas_.Add(surface.get());
+  if (!best) {
+    SpriteImage none;
+    none.waiting = true;
+    return none;
+  }
+  best->lastUsed = frame_;
+  SpriteImage image = Image(*best);
+  image.exact = false;
+  return image;
+}
+
+bool SpriteCache::Store(Entry& e, const std::string& file, PreparedRaster raster) {
+  e.pending = false;
+  if (!raster.picture) {
+    engine::log::WarnOnce("sdl-sprite-raster:" + file, "cannot rasterise " + file + ": " + raster.error);
+    return false;
+  }
+  e.w = raster.w;
+  e.h = raster.h;
+  e.part = raster.part;
+  e.slot = atlas_.Add(raster.picture.get());
   if (e.slot) return true;
-  e.own.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), surface.get()));
+  if (e.part.w < e.w || e.part.h < e.h) {
+    // A texture of its own holds the whole raster: the cut is put back in place.
+    SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, raster.picture->format->format));
+    if (!whole) return false;
+    SDL_FillRect(whole.get(), nullptr, 0);
+    SDL_SetSurfaceBlendMode(raster.picture.get(), SDL_BLENDMODE_NONE);
+    SDL_Rect at = e.part;
+    SDL_BlitSurface(raster.picture.get(), nullptr, whole.get(), &at);
+    raster.picture = std::move(whole);
+    e.part = {0, 0, e.w, e.h};
+  }
+  e.own.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), raster.picture.get()));
   if (!e.own) {
     engine::log::WarnOnce("sdl-sprite-raster:" + file, "cannot rasterise " + file + ": " + SDL_GetError());
     return false;
   }
   SDL_SetTextureBlendMode(e.own.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(e.own.get(), SDL_ScaleModeLinear);
-  e.opaque = Opaque(surface.get());
+  e.opaque = raster.opaque;
   return true;
 }
 
-SpriteImage SpriteCache::Rasterise(const std::string& file, int w, int h) {
+SpriteImage SpriteCache::Rasterise(const std::string& file, int w, int h, Later later) {
   auto it = textures_.find(KeyView{file, w, h});
   if (it != textures_.end()) {
     it->second.lastUsed = frame_;
+    if (it->second.pending) return Fallback(file, w, h);
     if (SpriteImage image = Image(it->second)) return image;
     // Its atlas page was cleared: made again below.
   } else {
@@ -158,14 +129,41 @@ SpriteImage SpriteCache::Rasterise(const std::string& file, int w, int h) {
     it = textures_.emplace(Key{file, w, h}, Entry{}).first;
     it->second.lastUsed = frame_;
   }
-  if (!Make(it->second, file, w, h)) {
+  std::shared_ptr<const std::string> svg = Source(file);
+  ++rasterCount_;
+  if (later == Later::Allowed && w * h >= kLaterPixels) {
+    it->second.pending = true;
+    ++pending_;
+    worker_.Submit({.file = file, .w = w, .h = h, .svg = std::move(svg), .trim = trim_});
+    return Fallback(file, w, h);
+  }
+  if (!Store(it->second, file, PrepareRaster(*svg, w, h, trim_))) {
     textures_.erase(it);
     return {};
   }
   return Image(it->second);
 }
 
-SpriteImage SpriteCache::Get(const std::string& file, int width, int height) {
+void SpriteCache::Adopt(const std::string& file, int w, int h, PreparedRaster raster) {
+  if (!raster.picture || textures_.count(KeyView{file, w, h})) return;
+  auto it = textures_.emplace(Key{file, w, h}, Entry{}).first;
+  it->second.lastUsed = frame_;
+  ++rasterCount_;
+  if (!Store(it->second, file, std::move(raster))) textures_.erase(it);
+}
+
+void SpriteCache::Collect(bool wait) {
+  if (pending_ == 0) return;
+  if (wait) worker_.WaitIdle();
+  for (RasterWorker::Done& done : worker_.TakeDone()) {
+    --pending_;
+    auto it = textures_.find(KeyView{done.file, done.w, done.h});
+    if (it == textures_.end() || !it->second.pending) continue;  // evicted meanwhile
+    if (!Store(it->second, done.file, std::move(done.raster))) textures_.erase(it);
+  }
+}
+
+SpriteImage SpriteCache::Get(const std::string& file, int width, int height, Later later) {
   if (width <= 0 || height <= 0) return {};
   const int w = std::min(width, kMaxSide), h = std::min(height, kMaxSide);
   // Steady frames find everything already there: no key is copied.
@@ -176,31 +174,22 @@ SpriteImage SpriteCache::Get(const std::string& file, int width, int height) {
   r.last = frame_;
   if (auto it = textures_.find(KeyView{file, w, h}); it != textures_.end()) {
     it->second.lastUsed = frame_;
+    if (it->second.pending) return Fallback(file, w, h);
     if (SpriteImage image = Image(it->second)) return image;
-    return Rasterise(file, w, h);  // its atlas page was cleared: the same size again
+    return Rasterise(file, w, h, later);  // its atlas page was cleared: the same size again
   }
   auto [miss, fresh] = lastMiss_.try_emplace(file, frame_);
   bool animating = !fresh && frame_ - miss->second <= kAnimatingWindow && r.run < kStillFrames;
   miss->second = frame_;
-  if (animating) return Rasterise(file, CoarseSize(w), CoarseSize(h));
-  return Rasterise(file, w, h);
+  if (animating) return Rasterise(file, CoarseSize(w), CoarseSize(h), later);
+  return Rasterise(file, w, h, later);
 }
 
 void SpriteCache::EndFrame(int maxIdleFrames) {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastUsed > maxIdleFrames) {
-      atlas_.Free(it->second.slot);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = requests_.begin(); it != requests_.end();) {
-    if (it->second.last < frame_ - 1)
-      it = requests_.erase(it);
-    else
-      ++it;
-  }
+  // A raster on its way is kept until it arrives.
+  EvictIdle(textures_, frame_, maxIdleFrames, [this](const Entry& e) { return e.pending ? frame_ : e.lastUsed; },
+            [this](Entry& e) { atlas_.Free(e.slot); });
+  EvictIdle(requests_, frame_, 1, [](const Request& r) { return r.last; });
   ++frame_;
 }
 

@@ -5,11 +5,17 @@
 // scaled, until it holds still for a few frames and gets its exact raster.
 // Entries not drawn for a while are evicted. Rasters live in the atlas;
 // large ones (backgrounds) keep a texture of their own.
+//
+// Asked with `Later::Allowed`, a large raster (a landmark, a background) is
+// made on the raster thread instead: until it arrives (Collect), the same
+// file at another size is returned to be drawn scaled, or nothing.
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/sdl/RasterWorker.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextureAtlas.h"
 
@@ -20,22 +26,41 @@ namespace platform_sdl {
 struct SpriteImage : AtlasImage {
   SDL_Rect part{0, 0, 0, 0};
   int w = 0, h = 0;
+  bool exact = true;     // false: another size of the picture, to be drawn scaled
+  bool waiting = false;  // empty because its raster is on the raster thread
 };
 
 class SpriteCache {
  public:
+  enum class Later { No, Allowed };
+  // Rasters of at least this many pixels may be made on the raster thread
+  // (about 5 ms of rasterising and more; smaller ones take well under 1 ms).
+  static constexpr int kLaterPixels = 160 * 160;
+  // Textures larger than this on either side are not made (a sprite scaled
+  // far beyond the window); the largest allowed is drawn scaled instead.
+  static constexpr int kMaxSide = 4096;
+
   // With `trim`, fully transparent margins are left out of the atlas (but
   // for a transparent ring that keeps bilinear sampling at the cut the
   // same), so the quads drawn cover fewer pixels.
   explicit SpriteCache(TextureAtlas& atlas, bool trim = false) : atlas_(atlas), trim_(trim) {}
 
   // The picture of this file at (about) width x height pixels, or an empty
-  // one when the file cannot be read or rasterised (logged once per file).
-  SpriteImage Get(const std::string& file, int width, int height);
+  // one when the file cannot be read or rasterised (logged once per file),
+  // or while its raster is being made on the raster thread.
+  SpriteImage Get(const std::string& file, int width, int height, Later later = Later::No);
+  // Takes in the rasters the raster thread has finished (main thread, once
+  // a frame before drawing). With `wait`, waits for every one queued first.
+  void Collect(bool wait = false);
+  // Takes in a raster made elsewhere (before the window had a renderer) as
+  // the picture of this file at w x h, unless there is one already.
+  void Adopt(const std::string& file, int w, int h, PreparedRaster raster);
+  // Rasters queued on the raster thread and not yet collected.
+  int pending() const { return pending_; }
   // Ends a frame: entries unused for `maxIdleFrames` frames are dropped.
   void EndFrame(int maxIdleFrames = 300);
   size_t size() const { return textures_.size(); }
-  // Rasterisations done so far (for tests and benchmarks).
+  // Rasterisations done so far, on either thread (for tests and benchmarks).
   int rasterCount() const { return rasterCount_; }
 
  private:
@@ -46,6 +71,7 @@ class SpriteCache {
     AtlasSlot slot;
     TexturePtr own;  // too large for the atlas, or the atlas was full
     bool opaque = false;
+    bool pending = false;  // on the raster thread
     int w = 0, h = 0;
     SDL_Rect part{0, 0, 0, 0};  // what the atlas holds of the w x h raster
     long lastUsed = 0;
@@ -55,20 +81,25 @@ class SpriteCache {
     long last = -1;
     int run = 0;
   };
-  SpriteImage Rasterise(const std::string& file, int w, int h);
-  // The entry's picture; empty when its atlas place went stale.
+  SpriteImage Rasterise(const std::string& file, int w, int h, Later later);
+  // The entry's picture; empty when its atlas place went stale or it is pending.
   SpriteImage Image(Entry& e);
-  bool Make(Entry& e, const std::string& file, int w, int h);
-  const std::string* Source(const std::string& file);
+  // Another size of the file that is ready, the nearest in area.
+  SpriteImage Fallback(const std::string& file, int w, int h);
+  bool Store(Entry& e, const std::string& file, PreparedRaster raster);
+  std::shared_ptr<const std::string> Source(const std::string& file);
 
   TextureAtlas& atlas_;
   bool trim_;
   std::map<Key, Entry, std::less<>> textures_;
-  std::unordered_map<std::string, std::string> sources_;  // file -> SVG text ("" when unreadable)
+  // file -> SVG text (nullptr when unreadable), shared with the raster thread
+  std::unordered_map<std::string, std::shared_ptr<const std::string>> sources_;
   std::map<Key, Request, std::less<>> requests_;
   std::unordered_map<std::string, long> lastMiss_;  // file -> frame of its last exact-size miss
   long frame_ = 0;
   int rasterCount_ = 0;
+  int pending_ = 0;
+  RasterWorker worker_;  // last: stopped before what its results go into
 };
 
 // The size step at or above n used while a size is animating: whole pixels

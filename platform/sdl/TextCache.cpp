@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/sdl/IdleEviction.h"
 #include "platform/sdl/TextFit.h"
 
 namespace platform_sdl {
 
 namespace {
+
+constexpr long kFontIdleFrames = 60 * 60 * 5;  // five minutes at 60 fps
 
 // A lighter synthetic bold than SDL_ttf's (which swells the outlines and fills
 // dense characters such as 删 into a blob at small sizes): the glyphs drawn
@@ -44,28 +47,30 @@ SurfacePtr Embolden(SDL_Surface* src, int reach) {
 TextCache::TextCache(TextureAtlas& atlas, std::string fontFile, int faceIndex)
     : atlas_(atlas), fontFile_(std::move(fontFile)), faceIndex_(faceIndex) {}
 
+FontPtr TextCache::OpenFont(const std::string& file, int faceIndex, int pixelSize) {
+  FontPtr font(TTF_OpenFontIndex(file.c_str(), pixelSize, faceIndex));
+  if (font) TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
+  return font;
+}
+
 TTF_Font* TextCache::Font(int pixelSize) {
   FontEntry& entry = fonts_[pixelSize];
   entry.lastUsed = frame_;
   FontPtr& slot = entry.font;
   if (!slot) {
-    slot.reset(TTF_OpenFontIndex(fontFile_.c_str(), pixelSize, faceIndex_));
+    slot = OpenFont(fontFile_, faceIndex_, pixelSize);
     if (!slot) {
       engine::log::WarnOnce("sdl-font", "cannot open font " + fontFile_ + ": " + TTF_GetError());
       return nullptr;
     }
-    TTF_SetFontHinting(slot.get(), TTF_HINTING_LIGHT);
   }
   return slot.get();
 }
 
-TTF_Font* TextCache::Measurer(int pixelSize) {
-  if (!measurer_) {
-    measurer_.reset(TTF_OpenFontIndex(fontFile_.c_str(), pixelSize, faceIndex_));
-    if (!measurer_) return nullptr;
-    TTF_SetFontHinting(measurer_.get(), TTF_HINTING_LIGHT);
-  }
-  return TTF_SetFontSize(measurer_.get(), pixelSize) == 0 ? measurer_.get() : nullptr;
+void TextCache::AdoptFont(int pixelSize, FontPtr font) {
+  FontEntry& entry = fonts_[pixelSize];
+  entry.lastUsed = frame_;
+  if (!entry.font) entry.font = std::move(font);
 }
 
 TextTexture TextCache::Image(Entry& e) {
@@ -75,24 +80,10 @@ TextTexture TextCache::Image(Entry& e) {
   return {image.texture, image.rect, e.w, e.h};
 }
 
-bool TextCache::Render(const TextKey& key, Entry& e) {
-  const int pixelSize = std::clamp(key.pixelSize, 1, 1000);
-  if (key.text.empty()) return false;
-  // Too large for its box: the largest size down to the floor that fits.
-  TextFitRequest request{.text = key.text, .pixelSize = pixelSize, .minPixelSize = key.minPixelSize,
-                         .boxWidth = key.wrapWidth > 0 ? key.wrapWidth : key.boxWidth, .boxHeight = key.boxHeight,
-                         .wrap = key.wrapWidth > 0, .bold = key.bold};
-  TTF_Font* font = Font(pixelSize);
-  if (!font) return false;
-  TextFit fit = LayOut(font, request, pixelSize);
-  if (!fit.fits && key.minPixelSize > 0 && key.minPixelSize < pixelSize) {
-    const int size = FitText(request, [this](int s) { return Measurer(s); }).pixelSize;
-    font = Font(size);
-    if (!font) return false;
-    // Laid out again in the face that draws it (the sizes were tried in one
-    // resized face), so the lines are exactly those it renders.
-    fit = LayOut(font, request, size);
-  }
+namespace {
+
+// The fitted lines in `font`, with the light bold where asked.
+SurfacePtr Draw(TTF_Font* font, const TextKey& key, const TextFit& fit) {
   TTF_SetFontWrappedAlign(font, key.lineAlign);
   SDL_Color fg{static_cast<Uint8>(key.rgba >> 24), static_cast<Uint8>(key.rgba >> 16),
                static_cast<Uint8>(key.rgba >> 8), 255};
@@ -100,7 +91,29 @@ bool TextCache::Render(const TextKey& key, Entry& e) {
   const int reach = key.bold ? BoldReach(fit.pixelSize) : 0;
   SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, fit.lines.c_str(), fg, 0));
   if (surface && reach > 0) surface = Embolden(surface.get(), reach);
-  ++renderCount_;
+  return surface;
+}
+
+TextFitRequest RequestOf(const TextKey& key) {
+  return {.text = key.text, .pixelSize = std::clamp(key.pixelSize, 1, 1000), .minPixelSize = key.minPixelSize,
+          .boxWidth = key.wrapWidth > 0 ? key.wrapWidth : key.boxWidth, .boxHeight = key.boxHeight,
+          .wrap = key.wrapWidth > 0, .bold = key.bold};
+}
+
+bool MayShrink(const TextKey& key) { return key.minPixelSize > 0 && key.minPixelSize < key.pixelSize; }
+
+}  // namespace
+
+SurfacePtr TextCache::RenderSurface(TTF_Font* font, const TextKey& key) {
+  if (!font || key.text.empty()) return nullptr;
+  TextFitRequest request = RequestOf(key);
+  TextFit fit = LayOut(font, request, request.pixelSize);
+  // Too large for its box: another size, which only the cache's fonts give.
+  if (!fit.fits && MayShrink(key)) return nullptr;
+  return Draw(font, key, fit);
+}
+
+bool TextCache::Store(const TextKey& key, Entry& e, SurfacePtr surface) {
   if (surface) {
     e.w = surface->w;
     e.h = surface->h;
@@ -114,6 +127,41 @@ bool TextCache::Render(const TextKey& key, Entry& e) {
   }
   SDL_SetTextureBlendMode(e.own.get(), SDL_BLENDMODE_BLEND);
   return true;
+}
+
+bool TextCache::Render(const TextKey& key, Entry& e) {
+  if (key.text.empty()) return false;
+  TextFitRequest request = RequestOf(key);
+  TTF_Font* font = Font(request.pixelSize);
+  if (!font) return false;
+  TextFit fit = LayOut(font, request, request.pixelSize);
+  if (!fit.fits && MayShrink(key)) {
+    // The largest size down to the floor that fits, tried in one resized
+    // face, then laid out again in the face that draws it.
+    const int size = FitText(request, [this](int s) { return Measurer(s); }).pixelSize;
+    font = Font(size);
+    if (!font) return false;
+    fit = LayOut(font, request, size);
+  }
+  SurfacePtr surface = Draw(font, key, fit);
+  ++renderCount_;
+  return Store(key, e, std::move(surface));
+}
+
+TTF_Font* TextCache::Measurer(int pixelSize) {
+  if (!measurer_) {
+    measurer_ = OpenFont(fontFile_, faceIndex_, pixelSize);
+    if (!measurer_) return nullptr;
+  }
+  return TTF_SetFontSize(measurer_.get(), pixelSize) == 0 ? measurer_.get() : nullptr;
+}
+
+void TextCache::Adopt(const TextKey& key, SurfacePtr surface) {
+  if (!surface || textures_.count(key)) return;
+  auto it = textures_.emplace(key, Entry{}).first;
+  it->second.lastUsed = frame_;
+  ++renderCount_;
+  if (!Store(key, it->second, std::move(surface))) textures_.erase(it);
 }
 
 TextTexture TextCache::Get(const TextKey& key) {
@@ -134,21 +182,18 @@ TextTexture TextCache::Get(const TextKey& key) {
   return Image(it->second);
 }
 
+bool TextCache::Has(const TextKey& key) const {
+  auto it = textures_.find(key);
+  return it != textures_.end() && (it->second.own || atlas_.Alive(it->second.slot));
+}
+
 void TextCache::EndFrame(int maxIdleFrames) {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastUsed > maxIdleFrames) {
-      atlas_.Free(it->second.slot);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = fonts_.begin(); it != fonts_.end();) {
-    if (frame_ - it->second.lastUsed > maxIdleFrames)
-      it = fonts_.erase(it);
-    else
-      ++it;
-  }
+  EvictIdle(textures_, frame_, maxIdleFrames, [](const Entry& e) { return e.lastUsed; },
+            [this](Entry& e) { atlas_.Free(e.slot); });
+  // A font opened again costs several milliseconds (FreeType's hinter looks
+  // over the whole CJK face), far more than a label: a size used now and
+  // then (a warning every half minute) stays open for a good while.
+  EvictIdle(fonts_, frame_, std::max(long(maxIdleFrames), kFontIdleFrames), [](const FontEntry& f) { return f.lastUsed; });
   ++frame_;
 }
 

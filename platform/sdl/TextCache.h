@@ -49,7 +49,18 @@ class TextCache {
 
   // The rendered text; texture is nullptr when it cannot be rendered.
   TextTexture Get(const TextKey& key);
+  // Whether the text is rendered and in place (nothing is rendered or marked used).
+  bool Has(const TextKey& key) const;
   void EndFrame(int maxIdleFrames = 120);
+
+  // For texts made before the window had a renderer (on another thread,
+  // with fonts of its own): the font as this cache opens it, the text's
+  // pixels (nullptr for one that needs shrinking to fit, which the cache
+  // renders when drawn), and taking both in.
+  static FontPtr OpenFont(const std::string& file, int faceIndex, int pixelSize);
+  static SurfacePtr RenderSurface(TTF_Font* font, const TextKey& key);
+  void AdoptFont(int pixelSize, FontPtr font);
+  void Adopt(const TextKey& key, SurfacePtr surface);
   size_t size() const { return textures_.size(); }
   int renderCount() const { return renderCount_; }
 
@@ -63,6 +74,7 @@ class TextCache {
   TTF_Font* Font(int pixelSize);
   TTF_Font* Measurer(int pixelSize);  // one face resized for measuring
   bool Render(const TextKey& key, Entry& e);
+  bool Store(const TextKey& key, Entry& e, SurfacePtr surface);
   TextTexture Image(Entry& e);
 
   TextureAtlas& atlas_;

@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <future>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -30,6 +34,18 @@ constexpr Uint64 kRedrawAtLeastEveryMs = 1000;
 // renderer has built its shaders and the first screen is cached, and the
 // memory those passes used and freed goes back to the system.
 constexpr long kTrimHeapAtFrame = 120;
+// While pictures for a frame are still being made (a new scene's background,
+// its labels), the last frame stays on screen for up to this long
+// (milliseconds) rather than a frame that lacks them or a frame that waits.
+constexpr Uint64 kHoldAtMostMs = 300;
+// Labels rendered per frame while a new scene starts, in milliseconds (the
+// rest in the next frames, the last frame kept on screen meanwhile); later
+// in a scene a new label is rendered in its frame, never held for.
+constexpr double kTextBudgetMs = 6;
+constexpr Uint64 kSceneStartMs = 500;
+constexpr double kNoBudget = 1e9;
+// Labels larger than this (pixels) are not made before the window opens.
+constexpr int kLargestEarlyText = 400;
 
 // With VENTALOFT_FIRST_FRAME_STAMP set, the wall-clock moment the first frame
 // was presented goes to standard error, for the start-up benchmark.
@@ -85,10 +101,50 @@ WindowPlatform::~WindowPlatform() = default;
 bool WindowPlatform::Init() {
   // fontconfig reads its configuration and font caches while SDL connects
   // to the display; the answer is awaited before any window opens.
-  std::future<const FontFace*> fontLookup = std::async(std::launch::async, [] { return &FindGameFont(); });
+  // Then, on the same thread, the first frame's labels are rendered with
+  // fonts of their own, handed to the text cache once it exists.
+  struct EarlyTexts {
+    const FontFace* face = nullptr;
+    std::vector<std::pair<int, FontPtr>> fonts;
+    std::vector<std::pair<TextKey, SurfacePtr>> texts;
+  };
+  const Letterbox firstBox = Letterbox::Fit(options_.width, options_.height);
+  std::vector<TextKey> firstTexts = options_.firstFrame ? CanvasPainter::TextsOf(*options_.firstFrame, firstBox)
+                                                        : std::vector<TextKey>{};
+  std::future<EarlyTexts> fontLookup = std::async(std::launch::async, [keys = std::move(firstTexts), this] {
+    EarlyTexts early;
+    early.face = &FindGameFont();
+    if (!early.face->found() || !ttf_.ok()) return early;
+    for (const TextKey& key : keys) {
+      if (key.pixelSize > kLargestEarlyText) continue;  // a window far too large: left to the cache
+      auto font = std::find_if(early.fonts.begin(), early.fonts.end(), [&](auto& f) { return f.first == key.pixelSize; });
+      if (font == early.fonts.end()) {
+        early.fonts.emplace_back(key.pixelSize, TextCache::OpenFont(early.face->file, early.face->index, key.pixelSize));
+        font = early.fonts.end() - 1;
+      }
+      if (font->second) early.texts.emplace_back(key, TextCache::RenderSurface(font->second.get(), key));
+    }
+    return early;
+  });
+  // So are the first frame's pictures, at the size the window will have.
+  // Untrimmed, they suit either renderer's painter.
+  std::vector<std::pair<CanvasPainter::Picture, std::future<PreparedRaster>>> earlyPictures;
+  if (options_.firstFrame) {
+    for (CanvasPainter::Picture& p : CanvasPainter::PicturesOf(*options_.firstFrame, firstBox, options_.assetsRoot)) {
+      if (p.w > SpriteCache::kMaxSide || p.h > SpriteCache::kMaxSide) continue;  // the cache would not make it either
+      std::future<PreparedRaster> made = std::async(std::launch::async, [file = p.file, w = p.w, h = p.h] {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream svg;
+        svg << in.rdbuf();
+        return in ? PrepareRaster(svg.str(), w, h, /*trim=*/false) : PreparedRaster{};
+      });
+      earlyPictures.emplace_back(std::move(p), std::move(made));
+    }
+  }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   video_ = SubsystemGuard(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  const FontFace& font = *fontLookup.get();
+  EarlyTexts early = fontLookup.get();
+  const FontFace& font = *early.face;
   if (!font.found()) {
     std::fprintf(stderr, "ventaloft: %s\n", font.error.c_str());
     return false;
@@ -119,19 +175,25 @@ bool WindowPlatform::Init() {
   }
   SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
   SetIcon(window_.get(), options_.assetsRoot);
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!renderer_) {
-    engine::log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  }
+  RendererPick pick = CreateWindowRenderer(window_.get(), options_.renderer, LookAtMachine());
+  renderer_ = std::move(pick.renderer);
   if (!renderer_) {
     std::fprintf(stderr, "ventaloft: cannot create a renderer: %s\n", SDL_GetError());
     return false;
   }
-  engine::log::Info(std::string("renderer: ") + rendererName());
+  engine::log::Info(std::string("renderer: ") + rendererName() + " (" + pick.why + ")");
   painter_ = std::make_unique<CanvasPainter>(renderer_.get(), font, options_.assetsRoot);
+  painter_->SetPicturesLater(true);
+  for (auto& [picture, made] : earlyPictures) painter_->sprites().Adopt(picture.file, picture.w, picture.h, made.get());
+  for (auto& [size, f] : early.fonts)
+    if (f) painter_->texts().AdoptFont(size, std::move(f));
+  for (auto& [key, surface] : early.texts) painter_->texts().Adopt(key, std::move(surface));
   // The sound device opens once the first frame is up (see Present).
   if (!options_.mute) mixer_ = std::make_unique<MixerBackend>();
+  if (!options_.frameStats.empty()) {
+    trace_ = FrameTrace::Open(options_.frameStats);
+    traceStart_ = lastFrameEnd_ = frameStart_ = SDL_GetPerformanceCounter();
+  }
   return true;
 }
 
@@ -274,19 +336,68 @@ bool WindowPlatform::PollEvents(engine::World& world) {
   input_.UpdateKeyboardAxis(world.input(), SDL_GetKeyboardState(nullptr));
   input_.RepeatPadDirection(world.input(), SDL_GetTicks64());
   StepVirtualPad();
+  if (scene_ != world.sceneName()) {
+    scene_ = world.sceneName();
+    sceneStartMs_ = SDL_GetTicks64();
+  }
   return !quit_;
 }
 
-float WindowPlatform::NextFrameTime() { return limiter_.Next(); }
+float WindowPlatform::NextFrameTime() {
+  float dt = limiter_.Next();
+  if (trace_) frameStart_ = SDL_GetPerformanceCounter();
+  return dt;
+}
+
+void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held) {
+  const Uint64 end = SDL_GetPerformanceCounter();
+  const double ms = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  auto span = [ms](Uint64 a, Uint64 b) { return b > a ? static_cast<double>(b - a) * ms : 0.0; };
+  const int rasters = painter_->sprites().rasterCount(), texts = painter_->texts().renderCount();
+  trace_->Write({.frame = traced_++,
+                 .scene = scene_,
+                 .atMs = span(traceStart_, end),
+                 .updateMs = span(frameStart_, presentEntry),
+                 .drawMs = drawn ? span(presentEntry, drawEnd) : 0,
+                 .presentMs = drawn ? span(drawEnd, end) : 0,
+                 .intervalMs = span(lastFrameEnd_, end),
+                 .drawn = drawn,
+                 .held = held,
+                 .rasters = rasters - rastersBefore_,
+                 .texts = texts - textsBefore_});
+  rastersBefore_ = rasters;
+  textsBefore_ = texts;
+  lastFrameEnd_ = end;
+}
 
 void WindowPlatform::Present(const engine::DrawList& list) {
+  const Uint64 entry = trace_ ? SDL_GetPerformanceCounter() : 0;
   Uint64 now = SDL_GetTicks64();
   const Letterbox view = letterbox();
   const float halfPixel = view.scale > 0 ? 0.5f / view.scale : 0;  // in canvas pixels
-  if (!dirty_ && now - lastDrawMs_ < kRedrawAtLeastEveryMs && SameFrame(list, shown_, halfPixel)) return;
+  if (!dirty_ && now - lastDrawMs_ < kRedrawAtLeastEveryMs && SameFrame(list, shown_, halfPixel)) {
+    if (trace_) TraceFrame(entry, entry, false, false);
+    return;
+  }
+  if (drawn_ == 0) {
+    // Nothing is on screen yet, so nothing can be kept there: the labels are
+    // rendered here while the raster threads make the pictures, then the
+    // first frame waits for them.
+    painter_->Prepare(list, view, kNoBudget);
+    painter_->sprites().Collect(/*wait=*/true);
+  } else if (!painter_->Prepare(list, view, now - sceneStartMs_ < kSceneStartMs ? kTextBudgetMs : kNoBudget)) {
+    if (!holdingSince_) holdingSince_ = now;
+    if (now - holdingSince_ < kHoldAtMostMs) {
+      if (trace_) TraceFrame(entry, entry, false, true);
+      return;
+    }
+  }
+  holdingSince_ = 0;
   painter_->Draw(list, view);
+  const Uint64 drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0;
   SDL_RenderPresent(renderer_.get());
   painter_->EndFrame();
+  if (trace_) TraceFrame(entry, drawEnd, true, false);
   shown_ = list;
   dirty_ = false;
   lastDrawMs_ = now;
@@ -312,7 +423,9 @@ bool WindowPlatform::Screenshot(const engine::DrawList& list, const std::string&
                         ? SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
                         : nullptr);
   if (target && SDL_SetRenderTarget(renderer_.get(), target.get()) == 0) {
+    painter_->SetPicturesLater(false);  // every picture, now
     painter_->Draw(list, Letterbox::Fit(w, h));
+    painter_->SetPicturesLater(true);
     shot.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0)
       shot.reset();

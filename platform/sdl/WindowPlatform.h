@@ -1,6 +1,6 @@
 #pragma once
-// The game in a window: SDL window and accelerated renderer (software as a
-// fallback), the canvas letterboxed at the window's own pixel size,
+// The game in a window: SDL window and the renderer the machine suits best
+// (see RendererChoice), the canvas letterboxed at the window's own pixel size,
 // fullscreen on F11 (leaving it puts the window back where it was), the
 // loop ended by closing the window or SIGTERM. When a window that had the
 // player's focus loses it, or is minimised or hidden, the world hears of it
@@ -13,6 +13,7 @@
 #include "engine/Platform.h"
 #include "platform/sdl/CanvasPainter.h"
 #include "platform/sdl/FrameLimiter.h"
+#include "platform/sdl/FrameTrace.h"
 #include "platform/sdl/InputMapper.h"
 #include "platform/sdl/MixerBackend.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -52,6 +53,8 @@ class WindowPlatform : public engine::Platform {
   WindowPlatform(const SdlOptions& options) : options_(options), limiter_(options.fps) {}
   bool Init();
   PointerView pointerView() const;
+  // One trace line for the frame that ends now (see FrameTrace).
+  void TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held);
   void WindowEvent(const SDL_WindowEvent& e, engine::World& world);
   bool AttachVirtualPad();
   void StepVirtualPad();
@@ -69,8 +72,16 @@ class WindowPlatform : public engine::Platform {
   engine::DrawList shown_;
   bool dirty_ = true;  // the window needs drawing even if the frame is the same
   Uint64 lastDrawMs_ = 0;
+  Uint64 holdingSince_ = 0;  // SDL ticks since the last frame was kept on screen, 0 when not
   long drawn_ = 0;
   bool quit_ = false;
+  // The frame trace, when asked for: moments in performance-counter ticks.
+  std::unique_ptr<FrameTrace> trace_;
+  std::string scene_;
+  Uint64 sceneStartMs_ = 0;  // SDL ticks when the scene shown started
+  Uint64 traceStart_ = 0, frameStart_ = 0, lastFrameEnd_ = 0;
+  int rastersBefore_ = 0, textsBefore_ = 0;
+  long traced_ = 0;
   bool hadFocus_ = false;  // a window that never had the focus plays on
   bool soundOff_ = false;  // muted while minimised or hidden
   SDL_Rect windowed_{};    // where the window was before fullscreen

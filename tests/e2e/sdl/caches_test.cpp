@@ -9,6 +9,7 @@
 
 #include "TinyShowcase.h"
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/RasterWorker.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 
@@ -70,6 +71,62 @@ TEST_F(SpriteCacheTest, EvictsWhatIsNotDrawnAndSurvivesAMissingFile) {
   EXPECT_FALSE(cache.Get(star, 0, 30));
 }
 
+TEST_F(SpriteCacheTest, ALargeRasterAllowedLaterIsMadeOnTheRasterThread) {
+  SpriteCache cache(atlas);
+  // A small one is made at once even when it may wait: it costs less than a frame.
+  EXPECT_TRUE(cache.Get(star, 40, 40, SpriteCache::Later::Allowed).exact);
+  EXPECT_EQ(cache.pending(), 0);
+  for (int i = 0; i < 12; ++i) cache.EndFrame();  // not a size animating
+  SpriteImage later = cache.Get(star, 300, 300, SpriteCache::Later::Allowed);
+  EXPECT_EQ(cache.pending(), 1);
+  // Meanwhile the other size stands in, to be drawn scaled.
+  ASSERT_TRUE(later);
+  EXPECT_FALSE(later.exact);
+  EXPECT_EQ(Size(later), std::pair(40, 40));
+  cache.EndFrame();
+  cache.Collect(/*wait=*/true);
+  EXPECT_EQ(cache.pending(), 0);
+  SpriteImage now = cache.Get(star, 300, 300, SpriteCache::Later::Allowed);
+  EXPECT_TRUE(now.exact);
+  EXPECT_EQ(std::pair(now.w, now.h), std::pair(300, 300));
+  EXPECT_EQ(cache.rasterCount(), 2);
+}
+
+TEST_F(SpriteCacheTest, WithNothingToStandInAPendingRasterSaysItIsWaiting) {
+  SpriteCache cache(atlas);
+  SpriteImage first = cache.Get(star, 320, 320, SpriteCache::Later::Allowed);
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(first.waiting);
+  // A file that cannot be read is not waiting: it never comes.
+  SpriteImage missing = cache.Get(sdl_test::AssetsRoot() + "/Images/NoSuch.svg", 320, 320, SpriteCache::Later::Allowed);
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(missing.waiting);
+  // Not evicted while on its way, however long it takes.
+  for (int i = 0; i < 20; ++i) cache.EndFrame(5);
+  cache.Collect(true);
+  EXPECT_TRUE(cache.Get(star, 320, 320).exact);
+  EXPECT_EQ(cache.rasterCount(), 1);
+}
+
+// The first frame's pictures are made while the window opens and taken in
+// once the cache exists: drawing them then rasterises nothing.
+TEST_F(SpriteCacheTest, TakesInARasterMadeBeforeTheWindowHadARenderer) {
+  SpriteCache cache(atlas, /*trim=*/true);
+  std::ifstream in(star, std::ios::binary);
+  std::ostringstream svg;
+  svg << in.rdbuf();
+  cache.Adopt(star, 50, 40, PrepareRaster(svg.str(), 50, 40, /*trim=*/false));
+  EXPECT_EQ(cache.rasterCount(), 1);
+  SpriteImage image = cache.Get(star, 50, 40);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(image.exact);
+  EXPECT_EQ(std::pair(image.w, image.h), std::pair(50, 40));
+  EXPECT_EQ(cache.rasterCount(), 1) << "rasterised again";
+  cache.Adopt(star, 50, 40, PrepareRaster(svg.str(), 50, 40, false));  // one there already: ignored
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_TRUE(Same(cache.Get(star, 50, 40), image));
+}
+
 TEST(CoarseSize, IsAtLeastTheSizeAndWithinAStep) {
   for (int n : {1, 31, 32, 33, 100, 500, 1919}) {
     int c = CoarseSize(n);
@@ -98,6 +155,26 @@ TEST_F(TextCacheTest, LineBreaksAndWrappingMakeTallerTextWithinTheWidth) {
   ASSERT_NE(wrapped.texture, nullptr);
   EXPECT_LE(wrapped.w, 100);
   EXPECT_GE(wrapped.h, 3 * one.h - 3);
+}
+
+TEST_F(TextCacheTest, TakesInTextRenderedWithAFontOfItsOwn) {
+  ASSERT_TRUE(font.found()) << font.error;
+  TextCache cache(atlas, font.file, font.index);
+  TextKey key{.text = "开始游戏", .pixelSize = 23, .rgba = 0xFFFFFFFF};
+  FontPtr own = TextCache::OpenFont(font.file, font.index, key.pixelSize);
+  ASSERT_TRUE(own);
+  SurfacePtr made = TextCache::RenderSurface(own.get(), key);
+  ASSERT_TRUE(made);
+  const int w = made->w, h = made->h;
+  cache.AdoptFont(key.pixelSize, std::move(own));
+  cache.Adopt(key, std::move(made));
+  EXPECT_TRUE(cache.Has(key));
+  TextTexture t = cache.Get(key);
+  ASSERT_NE(t.texture, nullptr);
+  EXPECT_EQ(std::pair(t.w, t.h), std::pair(w, h));
+  EXPECT_EQ(cache.renderCount(), 1) << "rendered again";
+  // The adopted font serves the next text of that size.
+  EXPECT_NE(cache.Get({.text = "设置", .pixelSize = 23, .rgba = 0xFFFFFFFF}).texture, nullptr);
 }
 
 TEST_F(TextCacheTest, CachesUntilSomethingThatChangesThePixelsChanges) {

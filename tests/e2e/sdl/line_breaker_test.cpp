@@ -1,5 +1,6 @@
 // Line breaking (Unicode rules through ICU, the game's rules on top, the
-// last-line rule of LastLine.h among them) and shrink-to-fit, measured in the game's font: widths are measured, not assumed.
+// last-line rule of LastLine.h among them) and shrink-to-fit, measured in the
+// game's font: widths are measured, not assumed.
 #include <sstream>
 #include <string>
 #include <vector>

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "TinyShowcase.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/WindowPlatform.h"
 
@@ -25,7 +28,12 @@ namespace fs = std::filesystem;
 
 struct WindowCase {
   int width, height;
+  platform_sdl::RendererKind renderer = platform_sdl::RendererKind::Software;
 };
+
+const char* Name(platform_sdl::RendererKind k) {
+  return k == platform_sdl::RendererKind::OpenGL ? "opengl" : k == platform_sdl::RendererKind::Software ? "software" : "auto";
+}
 
 std::string ShotDir() {
   fs::path dir = fs::path(VENTALOFT_TEST_OUTPUT) / "shots";
@@ -87,18 +95,20 @@ class WindowE2E : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(WindowE2E, ClickChangesLabelAndTheFrameShowsIt) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
-  auto [w, h] = GetParam();
-  std::string tag = std::to_string(w) + "x" + std::to_string(h);
+  auto [w, h, renderer] = GetParam();
+  std::string tag = std::to_string(w) + "x" + std::to_string(h) + "_" + Name(renderer);
   std::string windowShot = ShotDir() + "/window_" + tag + ".png", screenshot = ShotDir() + "/screenshot_" + tag + ".png";
   fs::remove(windowShot);
   fs::remove(screenshot);
 
   engine::World world(AssetsRoot());
   BuildTinyShowcase(world);
-  auto platform = platform_sdl::CreateSdlPlatform({.width = w, .height = h, .mute = true, .assetsRoot = AssetsRoot()});
+  auto platform = platform_sdl::CreateSdlPlatform(
+      {.width = w, .height = h, .mute = true, .renderer = renderer, .assetsRoot = AssetsRoot()});
   ASSERT_NE(platform, nullptr);
   auto* window = dynamic_cast<platform_sdl::WindowPlatform*>(platform.get());
   ASSERT_NE(window, nullptr);
+  EXPECT_STREQ(window->rendererName(), Name(renderer));
   {
     ClickDriver driver(*window, windowShot, screenshot);
     engine::Run(world, *platform, &driver);
@@ -133,11 +143,155 @@ TEST_P(WindowE2E, ClickChangesLabelAndTheFrameShowsIt) {
   EXPECT_GT(shot.CountDiffering(kLabelRect, {26, 26, 77}, 40), 400) << "no text pixels in the label";
 }
 
+using platform_sdl::RendererKind;
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowE2E,
-                         ::testing::Values(WindowCase{540, 960}, WindowCase{1080, 1920}, WindowCase{1280, 720}),
+                         ::testing::Values(WindowCase{540, 960, RendererKind::Software},
+                                           WindowCase{540, 960, RendererKind::OpenGL},
+                                           WindowCase{1080, 1920, RendererKind::Software},
+                                           WindowCase{1080, 1920, RendererKind::OpenGL},
+                                           WindowCase{1280, 720, RendererKind::Software}),
                          [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
+                                  Name(info.param.renderer);
                          });
+
+// Draws a few frames, then grabs what the X server shows of the window.
+class GrabDriver : public engine::FrameDriver {
+ public:
+  GrabDriver(platform_sdl::WindowPlatform& p, std::string file) : platform_(p), file_(std::move(file)) {}
+  bool BeforeFrame(engine::World&, engine::Platform&, const engine::DrawList&, int&) override {
+    if (++frame_ < 20) return true;
+    status = std::system(("import -window " + std::to_string(platform_.x11Window()) + " " + file_).c_str());
+    return false;
+  }
+  int status = -1;
+
+ private:
+  platform_sdl::WindowPlatform& platform_;
+  std::string file_;
+  long frame_ = 0;
+};
+
+// The light path must look like the OpenGL one: the same scene in a window
+// drawn by each, compared pixel by pixel as the X server shows them.
+TEST(WindowRenderers, BothPathsShowTheSamePicture) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+  std::string shots[2];
+  int k = 0;
+  for (RendererKind kind : {RendererKind::Software, RendererKind::OpenGL}) {
+    shots[k] = ShotDir() + "/same_" + Name(kind) + ".png";
+    fs::remove(shots[k]);
+    engine::World world(AssetsRoot());
+    BuildTinyShowcase(world);
+    auto platform = platform_sdl::CreateSdlPlatform(
+        {.width = 540, .height = 960, .mute = true, .renderer = kind, .assetsRoot = AssetsRoot()});
+    ASSERT_NE(platform, nullptr);
+    auto* window = dynamic_cast<platform_sdl::WindowPlatform*>(platform.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(window->rendererName(), Name(kind));
+    GrabDriver driver(*window, shots[k]);
+    engine::Run(world, *platform, &driver);
+    EXPECT_EQ(driver.status, 0);
+    ++k;
+  }
+  PngProbe a(shots[0]), b(shots[1]);
+  ASSERT_TRUE(a.ok() && b.ok());
+  ASSERT_EQ(a.width(), b.width());
+  ASSERT_EQ(a.height(), b.height());
+  long far = 0, sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      Rgb p = a.At(x, y), q = b.At(x, y);
+      int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+      sum += d;
+      far += d > 48;
+    }
+  const double pixels = double(a.width()) * a.height();
+  // Edges may land half a pixel apart (the software path draws shapes on
+  // whole pixels); anything missing, misplaced or mis-tinted moves far more.
+  EXPECT_LT(far / pixels, 0.004) << far << " pixels differ by more than 48";
+  EXPECT_LT(sum / pixels, 1.0) << "mean difference per pixel";
+}
+
+// Where the machine has no GPU device, OpenGL is not even tried; where it
+// has one but OpenGL turns out to be Mesa's software rasteriser (as under
+// Xvfb), the light path is taken all the same; a forced choice holds.
+TEST(WindowRenderers, TheMachineChoosesAndTheChoiceIsForcible) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+  platform_sdl::SubsystemGuard video(SDL_INIT_VIDEO);
+  ASSERT_TRUE(video.ok()) << SDL_GetError();
+  struct Case {
+    RendererKind wanted;
+    platform_sdl::MachineView machine;
+    const char* name;
+    const char* why;
+  };
+  for (const Case& c : {Case{RendererKind::Auto, {.gpuDevice = false}, "software", "no GPU device"},
+                        Case{RendererKind::Auto, {.gpuDevice = true}, "software", "a software one"},
+                        Case{RendererKind::Auto, {.gpuDevice = true, .forcedSoftwareGl = true}, "software",
+                             "LIBGL_ALWAYS_SOFTWARE"},
+                        Case{RendererKind::OpenGL, {.gpuDevice = false}, "opengl", "--renderer opengl"},
+                        Case{RendererKind::Software, {.gpuDevice = true}, "software", "--renderer software"}}) {
+    platform_sdl::WindowPtr window(SDL_CreateWindow("choice", 0, 0, 270, 480, SDL_WINDOW_HIDDEN));
+    ASSERT_TRUE(window) << SDL_GetError();
+    platform_sdl::RendererPick pick = platform_sdl::CreateWindowRenderer(window.get(), c.wanted, c.machine);
+    ASSERT_TRUE(pick.renderer) << SDL_GetError();
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(pick.renderer.get(), &info), 0);
+    EXPECT_STREQ(info.name, c.name) << pick.why;
+    EXPECT_NE(pick.why.find(c.why), std::string::npos) << pick.why;
+    // The renderer draws: a clear and a present do not fail.
+    EXPECT_EQ(SDL_RenderClear(pick.renderer.get()), 0);
+    SDL_RenderPresent(pick.renderer.get());
+  }
+}
+
+// The frame trace: one line a frame with every column, drawn frames marked.
+TEST(FrameTrace, WritesEveryFrameOfAWindow) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+  const std::string file = ShotDir() + "/frames.txt";
+  fs::remove(file);
+  long drawn = 0;
+  {
+    engine::World world(AssetsRoot());
+    BuildTinyShowcase(world);
+    auto platform = platform_sdl::CreateSdlPlatform(
+        {.width = 270, .height = 480, .mute = true, .frameStats = file, .assetsRoot = AssetsRoot()});
+    ASSERT_NE(platform, nullptr);
+    auto* window = dynamic_cast<platform_sdl::WindowPlatform*>(platform.get());
+    struct Frames : engine::FrameDriver {
+      int n = 0;
+      bool BeforeFrame(engine::World&, engine::Platform&, const engine::DrawList&, int&) override { return ++n <= 30; }
+    } frames;
+    engine::Run(world, *platform, &frames);
+    drawn = window->drawnFrames();
+  }
+  std::ifstream in(file);
+  ASSERT_TRUE(in) << file;
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line.rfind("# frame scene at update draw present interval drawn held", 0), 0u) << line;
+  int lines = 0, drawnLines = 0;
+  double lastAt = -1;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    long frame = 0;
+    std::string scene;
+    double at = 0, update = 0, draw = 0, present = 0, interval = 0;
+    int isDrawn = 0, held = 0, rasters = 0, texts = 0;
+    ASSERT_TRUE(fields >> frame >> scene >> at >> update >> draw >> present >> interval >> isDrawn >> held >> rasters >> texts)
+        << line;
+    EXPECT_EQ(frame, lines);
+    EXPECT_GT(at, lastAt);
+    EXPECT_GE(interval, update);
+    lastAt = at;
+    drawnLines += isDrawn;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 30);
+  EXPECT_EQ(drawnLines, drawn);
+  EXPECT_GT(drawn, 0);
+}
 
 }  // namespace
 }  // namespace sdl_test

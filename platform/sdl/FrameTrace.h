@@ -1,0 +1,43 @@
+#pragma once
+// A per-frame timing trace for finding stutters: one text line a frame, in
+// milliseconds, written to a file as the game runs (buffered; whole lines).
+//
+//   # frame scene at update draw present interval drawn held rasters texts
+//
+// `at` is the frame's end since the trace opened; `update` the world's frame
+// and its draw list (from the end of the frame-rate wait to Present);
+// `draw` the painter's work; `present` handing the picture to the window
+// system; `interval` the wall time since the previous frame's end (what a
+// player sees); `drawn` 0 when a still screen skipped drawing or the frame
+// was held (`held` 1: the last frame kept on screen while pictures for this
+// one are made); `rasters` and
+// `texts` the sprites rasterised and labels rendered during the frame.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform_sdl {
+
+struct FrameRecord {
+  long frame = 0;
+  std::string_view scene;
+  double atMs = 0, updateMs = 0, drawMs = 0, presentMs = 0, intervalMs = 0;
+  bool drawn = false;
+  bool held = false;
+  int rasters = 0, texts = 0;
+};
+
+class FrameTrace {
+ public:
+  // nullptr (and a logged warning) when the file cannot be written.
+  static std::unique_ptr<FrameTrace> Open(const std::string& file);
+  ~FrameTrace();
+  void Write(const FrameRecord& r);
+
+ private:
+  explicit FrameTrace(std::FILE* f) : file_(f) {}
+  std::FILE* file_;
+};
+
+}  // namespace platform_sdl

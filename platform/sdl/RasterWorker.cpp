@@ -1,0 +1,133 @@
+#include "platform/sdl/RasterWorker.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/sdl/SvgRaster.h"
+
+namespace platform_sdl {
+
+namespace {
+
+bool Opaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb || SDL_LockSurface(argb.get()) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < argb->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(argb.get());
+  return opaque;
+}
+
+// The smallest rectangle holding every pixel that is not fully transparent,
+// grown by one transparent pixel where there is room; the whole picture
+// when nothing is transparent at its edges (or everything is).
+SDL_Rect Content(SDL_Surface* s) {
+  SDL_Rect all{0, 0, s->w, s->h};
+  if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return all;
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if (!(row[x] & s->format->Amask)) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  SDL_UnlockSurface(s);
+  if (x1 < 0) return all;
+  x0 = std::max(x0 - 1, 0);
+  y0 = std::max(y0 - 1, 0);
+  x1 = std::min(x1 + 1, s->w - 1);
+  y1 = std::min(y1 + 1, s->h - 1);
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
+
+PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim) {
+  PreparedRaster out;
+  SurfacePtr surface = RasteriseSvg(svg, w, h);
+  if (!surface) {
+    out.error = SDL_GetError();
+    return out;
+  }
+  out.w = surface->w;
+  out.h = surface->h;
+  out.part = {0, 0, out.w, out.h};
+  if (trim) {
+    SDL_Rect part = Content(surface.get());
+    if (part.w < out.w || part.h < out.h) {
+      SurfacePtr cut(SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, surface->format->format));
+      if (cut) {
+        SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(surface.get(), &part, cut.get(), nullptr);
+        out.part = part;
+        out.picture = std::move(cut);
+        return out;  // transparent margins: not opaque
+      }
+    }
+  }
+  out.opaque = Opaque(surface.get());
+  out.picture = std::move(surface);
+  return out;
+}
+
+RasterWorker::~RasterWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& t : running_) t.join();
+}
+
+void RasterWorker::Submit(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(job));
+    // Another thread when every one running is busy.
+    if (static_cast<int>(running_.size()) < threads_ && busy_ + static_cast<int>(queue_.size()) > static_cast<int>(running_.size()))
+      running_.emplace_back([this] { Loop(); });
+  }
+  wake_.notify_one();
+}
+
+std::vector<RasterWorker::Done> RasterWorker::TakeDone() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(done_, {});
+}
+
+void RasterWorker::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
+}
+
+void RasterWorker::Loop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    if (stop_) return;
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    ++busy_;
+    lock.unlock();
+    Done done{job.file, job.w, job.h, PrepareRaster(*job.svg, job.w, job.h, job.trim)};
+    lock.lock();
+    done_.push_back(std::move(done));
+    --busy_;
+    if (queue_.empty() && busy_ == 0) idle_.notify_all();
+  }
+}
+
+}  // namespace platform_sdl

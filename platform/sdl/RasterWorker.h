@@ -1,0 +1,75 @@
+#pragma once
+// Sprite rasters made on a thread of their own, so that a large picture (a
+// landmark, a scene's background) never holds up a frame. Only surfaces are
+// made there (SDL_image's SVG rasteriser and SDL's surface blits are safe
+// off the main thread); textures are made from them on the main thread, as
+// SDL's renderers require.
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/SdlHandles.h"
+
+namespace platform_sdl {
+
+// A sprite's raster ready for the atlas: `picture` holds `part` of the whole
+// w x h raster (all of it unless its transparent margins were trimmed).
+struct PreparedRaster {
+  SurfacePtr picture;  // nullptr when the file could not be rasterised
+  SDL_Rect part{0, 0, 0, 0};
+  int w = 0, h = 0;
+  bool opaque = false;  // every pixel opaque (a background): may be drawn unblended
+  std::string error;
+};
+
+// Rasterises `svg` at w x h; with `trim`, fully transparent margins are cut
+// off (but for a transparent ring that keeps bilinear sampling at the cut
+// the same). Safe on any thread.
+PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim);
+
+class RasterWorker {
+ public:
+  struct Job {
+    std::string file;
+    int w = 0, h = 0;
+    std::shared_ptr<const std::string> svg;
+    bool trim = false;
+  };
+  struct Done {
+    std::string file;
+    int w = 0, h = 0;
+    PreparedRaster raster;
+  };
+
+  // Up to `threads` threads, started as jobs come.
+  explicit RasterWorker(int threads = 2) : threads_(threads < 1 ? 1 : threads) {}
+  RasterWorker(const RasterWorker&) = delete;
+  RasterWorker& operator=(const RasterWorker&) = delete;
+  // Stops after the job in hand; queued jobs are dropped.
+  ~RasterWorker();
+
+  // Queues a job (the thread starts with the first).
+  void Submit(Job job);
+  // The jobs finished since the last call, in the order they were queued.
+  std::vector<Done> TakeDone();
+  // Waits until every queued job is done.
+  void WaitIdle();
+
+ private:
+  void Loop();
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<Job> queue_;
+  std::vector<Done> done_;
+  int busy_ = 0;
+  bool stop_ = false;
+  int threads_;
+  std::vector<std::thread> running_;
+};
+
+}  // namespace platform_sdl
