@@ -175,6 +175,11 @@ TEST_F(TextFitTest, TheTextCacheDrawsALongLabelWithinItsBox) {
   ASSERT_NE(fitted.texture, nullptr);
   EXPECT_LE(fitted.w, 400);
   EXPECT_LE(fitted.h, 50);
+  // Made early, in a font of its size alone, it is left for the cache to fit.
+  EXPECT_EQ(TextCache::RenderSurface(font.get(), key), nullptr);
+  TextKey fits = key;
+  fits.text = "Fly again";
+  EXPECT_NE(TextCache::RenderSurface(font.get(), fits), nullptr);
   key.minPixelSize = 0;  // no floor given: drawn at its size, on several lines
   TextTexture full = cache.Get(key);
   ASSERT_NE(full.texture, nullptr);
