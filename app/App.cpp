@@ -24,6 +24,7 @@
 #include "game/Scene/MainGame/RunHintManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/MessageBox.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace app {
@@ -59,12 +60,22 @@ bool PrepareDataFolder(const Options& o) {
   }
   std::string why;
   switch (game::DataManager::OpenDataFolder(dir, &why)) {
-    case game::DataManager::OpenResult::InUse:
+    case game::DataManager::OpenResult::InUse: {
       std::fprintf(stderr,
                    "ventaloft: another copy of the game is already running on the data folder %s; "
                    "close it first (or give this one another --data-dir)\n",
                    dir.c_str());
+      // Started from the desktop, nobody reads stderr: say it on screen too.
+      // Headless and scripted runs never wait for a window to close.
+      if (!o.headless && o.script.empty()) {
+        std::string text = engine::Tr(
+            "游戏已经在运行了！<br>另一个游戏窗口正在使用存档目录：<br>{folder}<br>请先关闭那个窗口，再重新打开游戏。");
+        if (size_t at = text.find("{folder}"); at != std::string::npos) text.replace(at, 8, dir);
+        for (size_t at; (at = text.find("<br>")) != std::string::npos;) text.replace(at, 4, "\n");
+        platform_sdl::ShowErrorMessage(build_settings::kProductName, text, engine::Tr("知道了"));
+      }
       return false;
+    }
     case game::DataManager::OpenResult::NotAFolder:
       std::fprintf(stderr, "ventaloft: cannot use the data folder %s: %s\n", dir.c_str(), why.c_str());
       return false;
@@ -203,13 +214,14 @@ int Run(const Options& o, const std::string& exeDir) {
     for (const auto& t : tried) std::fprintf(stderr, "  %s\n", t.c_str());
     return 1;
   }
-  if (!PrepareDataFolder(o)) return 1;
+  // The preferences (the language) first: a refusal of the data folder is told in the player's language.
   if (!o.configDir.empty()) game::Preferences::SetFolder(o.configDir);
   engine::translate::SetCatalogFolders(CatalogFolders(exeDir));
   const std::string language = ChooseLanguage(o.lang, !o.script.empty(), game::Preferences::Get("language"),
                                               engine::translate::LanguageFromEnvironment());
   engine::translate::UseLanguage(language);
   engine::log::Info("language " + language);
+  if (!PrepareDataFolder(o)) return 1;
 
   std::optional<engine::ScriptRunner> script;
   if (!o.script.empty()) {

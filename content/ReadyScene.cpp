@@ -32,7 +32,7 @@ class SelectionEdge : public engine::Component {
   ENGINE_CLONEABLE(SelectionEdge)
  public:
   void Update(float) override {
-    auto* img = gameObject().GetComponent<engine::Image>();
+    auto* img = gameObject().ui().image;  // every row has one: no lookup per row and frame
     if (!img) return;
     bool selected = img->color.a > 0.99f;
     img->outline = selected ? 8 : 0;

@@ -2,6 +2,7 @@
 // card (picture in its paint, name, upgrades bought, distances, statistics),
 // the three upgrade rows with their previews and price buttons, the six paint
 // swatches, and delete.
+#include <algorithm>
 #include <string>
 
 #include "content/Content.h"
@@ -41,6 +42,23 @@ class SwatchRow : public engine::Component {
   }
 };
 
+// Keeps a number within its label's width: the font shrinks from `base`
+// as the digits grow (the star balance can reach 8 digits and more). A digit
+// of the game's font, bold, is at most kDigitAdvance of the font size wide.
+class FitNumber : public engine::Component {
+  ENGINE_COMPONENT(FitNumber)
+ public:
+  static constexpr float kDigitAdvance = 0.58f;
+  float base = kHudSize;
+  void Update(float) override {
+    auto* t = gameObject().GetComponent<engine::Text>();
+    auto* r = gameObject().rect();
+    if (!t || !r || t->text.empty()) return;
+    float fit = r->size.x / (kDigitAdvance * static_cast<float>(t->text.size()));
+    t->fontSize = std::min(base, fit);
+  }
+};
+
 std::function<void()> Call(engine::Ref<Mgr> ref, void (Mgr::*fn)()) {
   return [ref, fn] {
     if (Mgr* m = ref.get()) (m->*fn)();
@@ -65,11 +83,14 @@ void BuildTopBar(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) {
              Call(self, &Mgr::BtnBack), "Escape");
   Label(w, top, "Title", engine::Tr("升级改装"), {0.5f, 0.5f}, {-60, 0}, {360, 100},
         Style(kHeadingSize, kTextDark, TextAlign::Center, true));
-  GameObject& chip = Box(w, top, "StarChip", {1, 0.5f}, {-180, 0}, {300, 110}, kPaperShade, kChipRadius);
+  // Wide enough for 8 digits at full size; more shrink to fit.
+  GameObject& chip = Box(w, top, "StarChip", {1, 0.5f}, {-200, 0}, {340, 110}, kPaperShade, kChipRadius);
   chip.GetComponent<engine::Image>()->raycastTarget = false;
-  Icon(w, chip, "Icon", "Images/UI/Icon/star", {0, 0.5f}, {56, 0}, {80, 80});
-  mgr.textStarCount = TextRef(Label(w, chip, "textStarCount", "0", {0, 0.5f}, {110 + 85, 0}, {170, 80},
-                                    Style(kHudSize, kTextDark, TextAlign::Left, true)));
+  Icon(w, chip, "Icon", "Images/UI/Icon/star", {0, 0.5f}, {50, 0}, {72, 72});
+  GameObject& count = Label(w, chip, "textStarCount", "0", {0, 0.5f}, {96 + 115, 0}, {230, 80},
+                            Style(kHudSize, kTextDark, TextAlign::Left, true));
+  count.AddComponent<FitNumber>();
+  mgr.textStarCount = TextRef(count);
 }
 
 void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
