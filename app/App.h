@@ -4,7 +4,7 @@
 //
 //   ventaloft [--data-dir DIR] [--config-dir DIR] [--headless] [--script FILE] [--scene NAME]
 //             [--seed N] [--fps N] [--window WxH] [--fullscreen] [--mute]
-//             [--ads MODE] [--renderer KIND] [--frame-stats FILE] [--version] [--help]
+//             [--ads MODE] [--renderer KIND] [--frame-stats FILE] [--lang zh|en] [--version] [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +29,7 @@ struct Options {
   std::string ads = "fill";           // one of kAdModes
   std::string renderer = "auto";      // window: auto (chosen by the machine), opengl or software
   std::string frameStats;             // window: per-frame timing trace to this file (or $VENTALOFT_FRAME_STATS)
+  std::string lang;                   // "zh" or "en"; empty: preferences, else the environment
 };
 
 // The options of the running program (defaults until Main has parsed them).
