@@ -8,11 +8,13 @@
 #include <CLI/CLI.hpp>
 
 #include "BuildSettings.h"
+#include "app/Language.h"
 #include "content/Content.h"
 #include "engine/Automation.h"
 #include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/AutoPilot/AutoPilot.h"
 #include "game/Comm/CommMethod.h"
@@ -22,6 +24,7 @@
 #include "game/Scene/MainGame/RunHintManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/MessageBox.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace app {
@@ -57,12 +60,22 @@ bool PrepareDataFolder(const Options& o) {
   }
   std::string why;
   switch (game::DataManager::OpenDataFolder(dir, &why)) {
-    case game::DataManager::OpenResult::InUse:
+    case game::DataManager::OpenResult::InUse: {
       std::fprintf(stderr,
                    "ventaloft: another copy of the game is already running on the data folder %s; "
                    "close it first (or give this one another --data-dir)\n",
                    dir.c_str());
+      // Started from the desktop, nobody reads stderr: say it on screen too.
+      // Headless and scripted runs never wait for a window to close.
+      if (!o.headless && o.script.empty()) {
+        std::string text = engine::Tr(
+            "游戏已经在运行了！<br>另一个游戏窗口正在使用存档目录：<br>{folder}<br>请先关闭那个窗口，再重新打开游戏。");
+        if (size_t at = text.find("{folder}"); at != std::string::npos) text.replace(at, 8, dir);
+        for (size_t at; (at = text.find("<br>")) != std::string::npos;) text.replace(at, 4, "\n");
+        platform_sdl::ShowErrorMessage(build_settings::kProductName, text, engine::Tr("知道了"));
+      }
       return false;
+    }
     case game::DataManager::OpenResult::NotAFolder:
       std::fprintf(stderr, "ventaloft: cannot use the data folder %s: %s\n", dir.c_str(), why.c_str());
       return false;
@@ -108,21 +121,30 @@ std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::stri
 const Options& CurrentOptions() { return g_options; }
 
 int ParseCommandLine(int argc, char** argv, Options& out) {
-  CLI::App cli{std::string(build_settings::kProductName) + ": fly a paper plane up the road of a life."};
+  // Spoken in the language of the run (--lang, else the environment), so that --help is read.
+  engine::translate::UseLanguage(ChooseLanguage(LangArgument(argc, argv), false, std::nullopt,
+                                                engine::translate::LanguageFromEnvironment()));
+  using engine::Tr;
+  CLI::App cli{engine::Fill(Tr("{0}：驾驶纸飞机，飞过人生的每一站。"), {build_settings::kProductName})};
+  cli.get_formatter()->label("Usage", Tr("用法"));
+  cli.get_formatter()->label("OPTIONS", Tr("选项"));
+  cli.get_formatter()->label("Env", Tr("环境变量"));
+  cli.option_defaults()->group(Tr("选项"));
+  cli.set_help_flag("-h,--help", Tr("显示这段帮助后退出"));
   cli.set_version_flag("--version", std::string(build_settings::kProductName) + " " + build_settings::kVersion,
-                       "Print the product name and version and exit");
+                       Tr("显示产品名称和版本后退出"));
   std::string window;
   std::string seed;
-  cli.add_option("--data-dir", out.dataDir, "Folder of the save files and the log")->type_name("DIR");
-  cli.add_option("--config-dir", out.configDir, "Folder of the game's own preferences (language, hints seen)")
+  cli.add_option("--data-dir", out.dataDir, Tr("存档文件和日志所在的文件夹"))->type_name("DIR");
+  cli.add_option("--config-dir", out.configDir, Tr("游戏自身偏好设置（语言、已看过的提示）所在的文件夹"))
       ->type_name("DIR");
-  cli.add_flag("--headless", out.headless, "No window and no sound: a fixed frame time, as fast as possible");
-  cli.add_option("--script", out.script, "Drive the game by this automation script")
+  cli.add_flag("--headless", out.headless, Tr("没有窗口和声音：固定的帧时长，尽快运行"));
+  cli.add_option("--script", out.script, Tr("用这个自动化脚本驱动游戏"))
       ->type_name("FILE");
-  cli.add_option("--scene", out.scene, "Start on this scene")->type_name("NAME")->capture_default_str();
-  cli.add_option("--seed", out.seed, "Seed every random generator, for a reproducible session")->type_name("N");
-  cli.add_option("--fps", out.fps, "Frames per second")->type_name("N")->check(CLI::Range(1, 1000))->capture_default_str();
-  cli.add_option("--window", window, "Window size in pixels (default 540x960)")
+  cli.add_option("--scene", out.scene, Tr("从这个场景开始"))->type_name("NAME")->capture_default_str();
+  cli.add_option("--seed", out.seed, Tr("给所有随机数生成器设定种子，让整个过程可以重现"))->type_name("N");
+  cli.add_option("--fps", out.fps, Tr("每秒帧数"))->type_name("N")->check(CLI::Range(1, 1000))->capture_default_str();
+  cli.add_option("--window", window, Tr("窗口大小，单位为像素（默认 540x960）"))
       ->type_name("WxH")
       ->check(CLI::Validator(
           [](std::string& s) -> std::string {
@@ -136,19 +158,23 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
             return "";
           },
           "WxH"));
-  cli.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen (F11 toggles)");
-  cli.add_flag("--mute", out.mute, "No sound");
-  cli.add_option("--ads", out.ads, "Behaviour of the simulated advertising network")
+  cli.add_flag("--fullscreen", out.fullscreen, Tr("以全屏启动（F11 切换）"));
+  cli.add_flag("--mute", out.mute, Tr("不出声音"));
+  cli.add_option("--lang", out.lang,
+                 Tr("游戏文字的语言：zh（中文）或 en（英文）；默认按设置中的选择，否则按环境变量（LANGUAGE、LC_ALL、LC_MESSAGES、LANG）；脚本运行默认中文"))
+      ->type_name("zh|en")
+      ->check(CLI::IsMember(engine::translate::Languages()));
+  cli.add_option("--ads", out.ads, Tr("模拟广告网络的行为"))
       ->type_name("MODE")
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kAdModes), std::end(kAdModes))))
       ->capture_default_str();
   cli.add_option("--renderer", out.renderer,
-                 "Window: draw with OpenGL or in software (default: chosen by the machine)")
+                 Tr("窗口：用 OpenGL 或软件绘制（默认由机器决定）"))
       ->type_name("KIND")
       ->check(CLI::IsMember({"auto", "opengl", "software"}))
       ->capture_default_str();
   cli.add_option("--frame-stats", out.frameStats,
-                 "Window: write every frame's update, draw, present and interval (ms) to this file")
+                 Tr("窗口：把每一帧的更新、绘制、呈现和间隔（毫秒）写入这个文件"))
       ->type_name("FILE")
       ->envname("VENTALOFT_FRAME_STATS");
   try {
@@ -170,7 +196,11 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
 }
 
 std::optional<std::string> FindAssetsFolder(const std::string& exeDir, std::vector<std::string>& tried) {
-  for (fs::path p : {fs::path(exeDir) / "assets", fs::path(exeDir) / ".." / "share" / "ventaloft" / "assets"}) {
+  // Next to the executable (the build tree), under a prefix (bin/ and
+  // share/ventaloft/), and in Debian's games layout (games/ and share/games/ventaloft/).
+  const fs::path exe(exeDir);
+  for (fs::path p : {exe / "assets", exe / ".." / "share" / "ventaloft" / "assets",
+                     exe / ".." / "share" / "games" / "ventaloft" / "assets"}) {
     p = p.lexically_normal();
     tried.push_back(p.string());
     std::error_code ec;
@@ -188,8 +218,14 @@ int Run(const Options& o, const std::string& exeDir) {
     for (const auto& t : tried) std::fprintf(stderr, "  %s\n", t.c_str());
     return 1;
   }
-  if (!PrepareDataFolder(o)) return 1;
+  // The preferences (the language) first: a refusal of the data folder is told in the player's language.
   if (!o.configDir.empty()) game::Preferences::SetFolder(o.configDir);
+  engine::translate::SetCatalogFolders(CatalogFolders(exeDir));
+  const std::string language = ChooseLanguage(o.lang, !o.script.empty(), game::Preferences::Get("language"),
+                                              engine::translate::LanguageFromEnvironment());
+  engine::translate::UseLanguage(language);
+  engine::log::Info("language " + language);
+  if (!PrepareDataFolder(o)) return 1;
 
   std::optional<engine::ScriptRunner> script;
   if (!o.script.empty()) {
@@ -247,10 +283,12 @@ int Run(const Options& o, const std::string& exeDir) {
 }
 
 int Main(int argc, char** argv) {
+  const std::string exeDir = ExecutableDir(argc > 0 ? argv[0] : nullptr);
+  engine::translate::SetCatalogFolders(CatalogFolders(exeDir));
   Options o;
   if (int status = ParseCommandLine(argc, argv, o); status >= 0) return status;
   try {
-    return Run(o, ExecutableDir(argc > 0 ? argv[0] : nullptr));
+    return Run(o, exeDir);
   } catch (const std::exception& e) {
     // The last line of defence: a message and status 1, never an abort.
     std::fprintf(stderr, "ventaloft: %s\n", e.what());

@@ -82,22 +82,25 @@ bool UiSystem::Focusable(const GameObject& o) const {
 
 std::vector<GameObject*> UiSystem::Candidates(const GameObject* modal) const {
   std::vector<GameObject*> out;
-  for (GameObject* o : Collected())
+  Collected();
+  for (GameObject* o : buttons_)
     if (Focusable(*o) && InReach(*o, modal)) out.push_back(o);
   return out;
 }
 
-// These two run every frame: they walk the cached list and allocate nothing.
+// These two run every frame: they walk the cached lists and allocate nothing.
 bool UiSystem::Steering(const GameObject* modal) const {
-  for (GameObject* o : Collected())
+  Collected();
+  for (GameObject* o : joysticks_)
     if (auto* j = o->ui().joystick; j && j->enabled && InReach(*o, modal)) return true;
   return false;
 }
 
 GameObject* UiSystem::DefaultFocus(const GameObject* modal) const {
   GameObject* first = nullptr;
-  for (GameObject* o : Collected()) {
-    if (!o->ui().button || !Focusable(*o) || !InReach(*o, modal)) continue;
+  Collected();
+  for (GameObject* o : buttons_) {
+    if (!Focusable(*o) || !InReach(*o, modal)) continue;
     if (o->ui().button->defaultFocus) return o;
     if (!first) first = o;
   }
@@ -191,35 +194,34 @@ bool UiSystem::MoveFocus(const std::string& key) {
   if (dir.x == 0 && dir.y == 0 && !tab) return false;
   FocusScope& scope = CurrentScope();
   GameObject* modal = scope.modal.get();
-  std::vector<GameObject*> c = Candidates(modal);
   GameObject* f = focused();
   bool wasShown = ringShown_;
   ringShown_ = true;
-  if (c.empty()) return true;
+  GameObject* first = DefaultFocus(modal);
+  if (!first) return true;  // nothing to focus
   if (!f) {
-    Focus(scope, DefaultFocus(modal), false);
-    if (GameObject* n = scope.focus.get()) ScrollIntoView(*n);
+    Focus(scope, first, false);
+    ScrollIntoView(*first);
     return true;
   }
   if (!wasShown) return true;  // this press shows where the focus is
 
+  // Only the controls in view are searched by sight; the rows out of view are
+  // reached by stepping from the focused one in hierarchy order.
   GameObject* next = nullptr;
   if (tab) {
-    auto it = std::find(c.begin(), c.end(), f);
-    size_t i = it == c.end() ? 0 : static_cast<size_t>(it - c.begin());
-    size_t n = c.size();
-    next = c[key == "Tab" ? (i + 1) % n : (i + n - 1) % n];
+    next = Step(*f, key == "Tab", modal, nullptr);
+    if (!next) next = f;  // the only one: it stays, in view
   } else {
     // Up and Down walk a scrolling list's rows before leaving it.
-    if (dir.x == 0) {
-      if (GameObject* view = ScrollViewOf(*f)) {
-        std::vector<GameObject*> rows;
-        for (GameObject* o : c)
-          if (ScrollViewOf(*o) == view) rows.push_back(o);
-        auto it = std::find(rows.begin(), rows.end(), f);
-        if (dir.y < 0 && it + 1 < rows.end()) next = *(it + 1);
-        if (dir.y > 0 && it != rows.begin() && it != rows.end()) next = *(it - 1);
-      }
+    if (dir.x == 0)
+      if (GameObject* view = ScrollViewOf(*f)) next = Step(*f, dir.y < 0, modal, view);
+    std::vector<GameObject*> c;
+    {
+      std::vector<GameObject*> shown;
+      InView(shown);
+      for (GameObject* o : shown)
+        if (o->ui().button && Focusable(*o) && InReach(*o, modal)) c.push_back(o);
     }
     Rect from = f->rect()->canvasRect();
     // Moving by sight: rows scrolled out of their list are reached by walking the list.
@@ -258,6 +260,36 @@ bool UiSystem::MoveFocus(const std::string& key) {
     ScrollIntoView(*next);
   }
   return true;
+}
+
+GameObject* UiSystem::Step(const GameObject& from, bool forward, const GameObject* modal,
+                           const GameObject* view) const {
+  const std::vector<GameObject*>& objs = Collected();
+  auto at = std::find(objs.begin(), objs.end(), &from);
+  if (at == objs.end()) return nullptr;
+  size_t n = objs.size(), i = static_cast<size_t>(at - objs.begin());
+  // Within a view, the walk stays inside its subtree.
+  size_t lo = 0, hi = n;
+  if (view) {
+    auto v = std::find(objs.begin(), objs.end(), view);
+    if (v == objs.end()) return nullptr;
+    lo = static_cast<size_t>(v - objs.begin()) + 1;
+    hi = subtreeEnd_[lo - 1];
+  }
+  for (size_t k = 1; k < n; ++k) {
+    size_t j;
+    if (view) {
+      if (forward ? i + k >= hi : i < lo + k) return nullptr;
+      j = forward ? i + k : i - k;
+    } else {
+      j = forward ? (i + k) % n : (i + n - k) % n;
+    }
+    GameObject* o = objs[j];
+    if (!o->ui().button || !Focusable(*o) || !InReach(*o, modal)) continue;
+    if (view && ScrollViewOf(*o) != view) continue;
+    return o;
+  }
+  return nullptr;
 }
 
 void UiSystem::ScrollIntoView(GameObject& o) {

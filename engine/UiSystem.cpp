@@ -14,71 +14,122 @@ namespace engine {
 namespace {
 constexpr float kDragThreshold = 24;  // canvas pixels before a press becomes a drag
 
-// A direct child of a scroll view's content: a row of a list. Its children
-// lie inside it, as rows are laid out.
-bool IsScrollRow(const GameObject& o) {
-  GameObject* content = o.parent();
-  GameObject* view = content ? content->parent() : nullptr;
-  ScrollView* scroll = view ? view->ui().scroll : nullptr;
-  return scroll && scroll->content.get() == content;
-}
-
-// The index just past the descendants of objs[i] (Collect lists them right
-// after it, in hierarchy order).
-size_t SubtreeEnd(const std::vector<GameObject*>& objs, size_t i) {
-  const GameObject* root = objs[i];
-  size_t j = i + 1;
-  for (; j < objs.size(); ++j) {
-    const GameObject* p = objs[j]->parent();
-    while (p && p != root) p = p->parent();
-    if (!p) break;
-  }
-  return j;
-}
-
 bool TakesPointer(const GameObject& o) {
   if (auto* img = o.ui().image; img && img->enabled && img->raycastTarget) return true;
   return o.ui().button || o.ui().joystick || o.ui().scroll;
 }
-}  // namespace
 
-namespace {
-void CollectUi(GameObject* o, std::vector<GameObject*>& out) {
-  if (!o->activeSelf() || o->destroyed()) return;
-  if (o->rect()) out.push_back(o);
-  for (GameObject* c : o->children()) CollectUi(c, out);
+bool Meets(const Rect& r, const Rect& clip) {
+  Rect m = r.Intersect(clip);
+  return m.w > 0 && m.h > 0;
+}
+
+// The content of a scroll view: its direct children are the view's rows.
+bool IsScrollContent(const GameObject& o) {
+  GameObject* view = o.parent();
+  ScrollView* scroll = view ? view->ui().scroll : nullptr;
+  return scroll && scroll->content.get() == &o;
 }
 }  // namespace
-
-void UiSystem::Collect(std::vector<GameObject*>& out) const {
-  const std::vector<GameObject*>& all = Collected();
-  out.insert(out.end(), all.begin(), all.end());
-}
 
 const std::vector<GameObject*>& UiSystem::Collected() const {
-  if (collectedVersion_ != world_.hierarchyVersion()) {
-    collected_.clear();
-    for (GameObject* r : world_.rootObjects()) CollectUi(r, collected_);
-    modals_.clear();
-    for (GameObject* o : collected_)
-      if (auto* m = o->GetComponent<Modal>(); m && m->enabled) modals_.push_back(o);
-    collectedVersion_ = world_.hierarchyVersion();
+  if (collectedVersion_ == world_.hierarchyVersion()) return collected_;
+  collected_.clear();
+  subtreeEnd_.clear();
+  listAt_.clear();
+  lists_.clear();
+  // Depth first, in hierarchy order; returns whether every active child of
+  // `o` was a UI object (so that the rows of a list are its children alone).
+  std::function<bool(GameObject*)> collect = [&](GameObject* o) -> bool {
+    if (!o->activeSelf() || o->destroyed()) return true;
+    if (!o->rect()) {
+      for (GameObject* c : o->children()) collect(c);
+      return false;
+    }
+    size_t at = collected_.size();
+    collected_.push_back(o);
+    subtreeEnd_.push_back(0);
+    listAt_.push_back(-1);
+    bool content = IsScrollContent(*o);
+    RowList list;
+    bool rowsOnly = true;
+    for (GameObject* c : o->children()) {
+      size_t child = collected_.size();
+      if (!collect(c)) rowsOnly = false;
+      if (content && child < collected_.size() && collected_[child] == c) list.rows.push_back(child);
+    }
+    subtreeEnd_[at] = collected_.size();
+    if (content && rowsOnly) {
+      list.stacked = o->ui().layout != nullptr;
+      listAt_[at] = static_cast<int>(lists_.size());
+      lists_.push_back(std::move(list));
+    }
+    return true;
+  };
+  for (GameObject* r : world_.rootObjects()) collect(r);
+  modals_.clear();
+  buttons_.clear();
+  joysticks_.clear();
+  layouts_.clear();
+  appliers_.clear();
+  for (GameObject* o : collected_) {
+    if (auto* m = o->GetComponent<Modal>(); m && m->enabled) modals_.push_back(o);
+    const GameObject::UiParts& ui = o->ui();
+    if (ui.button) buttons_.push_back(o);
+    if (ui.joystick) joysticks_.push_back(o);
+    if (ui.layout) layouts_.push_back(o);
+    if (ui.scroll || ui.slider) appliers_.push_back(o);
   }
+  collectedVersion_ = world_.hierarchyVersion();
   return collected_;
 }
 
+void UiSystem::InView(std::vector<GameObject*>& out) const {
+  const std::vector<GameObject*>& objs = Collected();
+  InViewRange(0, objs.size(), out);
+}
+
+void UiSystem::InViewRange(size_t from, size_t to, std::vector<GameObject*>& out) const {
+  for (size_t i = from; i < to;) {
+    out.push_back(collected_[i]);
+    int li = listAt_[i];
+    if (li < 0) {
+      ++i;
+      continue;
+    }
+    const std::vector<size_t>& rows = lists_[li].rows;
+    size_t lo = 0, hi = rows.size();
+    std::optional<Rect> clip = rows.empty() ? std::nullopt : ClipFor(*collected_[rows[0]]);
+    auto rectOf = [&](size_t k) { return collected_[rows[k]]->rect()->canvasRect(); };
+    if (clip && lists_[li].stacked) {
+      // Stacked from the top down: the rows below the view's top edge start
+      // at lo, and those whose top is above its bottom edge end at hi.
+      float top = clip->y + clip->h, bottom = clip->y;
+      auto first = [&](size_t b, size_t e, auto pred) {
+        while (b < e) {
+          size_t m = b + (e - b) / 2;
+          if (pred(rectOf(m))) e = m;
+          else b = m + 1;
+        }
+        return b;
+      };
+      lo = first(0, rows.size(), [&](const Rect& r) { return r.y < top; });
+      hi = first(lo, rows.size(), [&](const Rect& r) { return !(r.y + r.h > bottom); });
+    }
+    for (size_t k = lo; k < hi; ++k)
+      if (!clip || Meets(rectOf(k), *clip)) InViewRange(rows[k], subtreeEnd_[rows[k]], out);
+    i = subtreeEnd_[i];
+  }
+}
+
 void UiSystem::Layout() {
-  std::vector<GameObject*> objs = std::exchange(spare_, {});
-  objs.clear();
-  Collect(objs);
+  Collected();
   // Children first, so a list knows its rows' sizes before its scroll view uses it.
-  for (auto it = objs.rbegin(); it != objs.rend(); ++it)
-    if (auto* l = (*it)->ui().layout) l->Arrange();
-  for (GameObject* o : objs) {
+  for (auto it = layouts_.rbegin(); it != layouts_.rend(); ++it) (*it)->ui().layout->Arrange();
+  for (GameObject* o : appliers_) {
     if (auto* s = o->ui().scroll) s->Apply();
     if (auto* s = o->ui().slider) s->Apply();
   }
-  spare_ = std::move(objs);
   UpdateFocus();
 }
 
@@ -94,7 +145,10 @@ std::optional<Rect> UiSystem::ClipFor(const GameObject& obj) const {
 }
 
 GameObject* UiSystem::HitTest(Vec2 pt) const {
-  const std::vector<GameObject*>& objs = Collected();
+  std::vector<GameObject*> objs = std::exchange(spare_, {});
+  objs.clear();
+  InView(objs);
+  GameObject* hit = nullptr;
   const GameObject* modal = TopModal();
   for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
     GameObject* o = *it;
@@ -102,9 +156,11 @@ GameObject* UiSystem::HitTest(Vec2 pt) const {
     if (modal && !InReach(*o, modal)) continue;
     if (!o->rect()->canvasRect().Contains(pt)) continue;
     if (auto clip = ClipFor(*o); clip && !clip->Contains(pt)) continue;
-    return o;
+    hit = o;
+    break;
   }
-  return nullptr;
+  spare_ = std::move(objs);
+  return hit;
 }
 
 void UiSystem::HandlePointer(const PointerEvent& e) {
@@ -199,8 +255,8 @@ void UiSystem::HandleKey(const KeyEvent& e) {
     }
   }
   if (e.repeat) return;
-  std::vector<GameObject*> objs;
-  Collect(objs);
+  Collected();
+  std::vector<GameObject*> objs = buttons_;  // a click may change the hierarchy
   for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
     auto* b = (*it)->ui().button;
     if (b && b->enabled && b->interactable && b->shortcutKey == e.name && (!modal || InReach(**it, modal))) {
@@ -212,8 +268,7 @@ void UiSystem::HandleKey(const KeyEvent& e) {
 
 void UiSystem::WindowAway() {
   if (TopModal()) return;  // a window is open already: the run is paused or over
-  std::vector<GameObject*> objs;
-  Collect(objs);
+  std::vector<GameObject*> objs = buttons_;  // a click may change the hierarchy
   for (GameObject* o : objs) {
     auto* b = o->ui().button;
     if (b && b->enabled && b->interactable && b->clickWhenAway) {
@@ -226,17 +281,11 @@ void UiSystem::WindowAway() {
 void UiSystem::Draw(DrawList& out) const {
   std::vector<GameObject*> objs = std::exchange(spare_, {});
   objs.clear();
-  Collect(objs);
-  for (size_t i = 0; i < objs.size(); ++i) {
-    GameObject* o = objs[i];
+  InView(objs);
+  for (GameObject* o : objs) {
     Rect r = o->rect()->canvasRect();
     auto clip = ClipFor(*o);
-    if (clip && (r.Intersect(*clip).w <= 0 || r.Intersect(*clip).h <= 0)) {
-      // A row of a scroll view out of sight goes with everything inside it,
-      // so a list of thousands of rows costs only the rows in view.
-      if (IsScrollRow(*o)) i = SubtreeEnd(objs, i) - 1;
-      continue;
-    }
+    if (clip && !Meets(r, *clip)) continue;
     auto push = [&](const auto& what) { out.Add(what, clip.has_value(), clip.value_or(Rect{})); };
     if (auto* img = o->ui().image; img && img->enabled) {
       Color c = img->color;
@@ -253,7 +302,7 @@ void UiSystem::Draw(DrawList& out) const {
     }
     if (auto* t = o->ui().text; t && t->enabled && !t->text.empty()) {
       push(DrawText{t->displayText(), r, t->fontSize, t->color, t->alignment, t->wrap, t->bold, t->shadowOffset,
-                    t->shadowColor});
+                    t->shadowColor, t->minFontSize});
     }
   }
   spare_ = std::move(objs);

@@ -89,16 +89,37 @@ class UiSystem {
   void ScrollIntoView(GameObject& o);
   void DrawRing(DrawList& out) const;
 
-  // UI objects in draw order (active only).
-  void Collect(std::vector<GameObject*>& out) const;
-  // The same list without a copy: valid until the hierarchy next changes.
+  // UI objects in draw order (active only), without a copy: valid until the
+  // hierarchy next changes.
   const std::vector<GameObject*>& Collected() const;
+  // The UI objects a frame pays for, in draw order: every collected object
+  // except the rows of scroll views that lie wholly out of their view, with
+  // everything inside them. The rows of a stacked list (a VerticalLayout
+  // content) are found by bisection, so a list of thousands of rows costs
+  // only the rows in view. Computed on each call: it follows a scroll at once.
+  void InView(std::vector<GameObject*>& out) const;
+  void InViewRange(size_t from, size_t to, std::vector<GameObject*>& out) const;
+  // The focusable object in reach that comes next (forward) or before it
+  // (back) after `from` in hierarchy order, wrapping round; with `view`, only
+  // those whose nearest scroll view it is, without wrapping. nullptr when none.
+  GameObject* Step(const GameObject& from, bool forward, const GameObject* modal, const GameObject* view) const;
   World& world_;
-  // The list each layout and draw pass collects into, kept between passes so
-  // that a frame allocates none (a pass inside another gets a fresh one).
+  // The list each draw pass collects into, kept between passes so that a
+  // frame allocates none (a pass inside another gets a fresh one).
   mutable std::vector<GameObject*> spare_;
-  // What Collect finds, as of the world's hierarchy version collectedVersion_.
+  // What Collected finds, as of the world's hierarchy version collectedVersion_,
+  // and what is drawn from it at once: the index just past each entry's
+  // subtree, the entries that hold a button, a joystick, a layout, a scroll
+  // view or a slider, and the scroll views' lists of rows.
   mutable std::vector<GameObject*> collected_;
+  mutable std::vector<size_t> subtreeEnd_;
+  mutable std::vector<int> listAt_;  // index into lists_ for a scroll view's content, else -1
+  struct RowList {
+    bool stacked = false;      // rows laid out top down by a VerticalLayout
+    std::vector<size_t> rows;  // entries of the content's children
+  };
+  mutable std::vector<RowList> lists_;
+  mutable std::vector<GameObject*> buttons_, joysticks_, layouts_, appliers_;
   mutable uint64_t collectedVersion_ = 0;
   mutable std::vector<GameObject*> modals_;  // the active modals among collected_, in order
   ObjectRef pressedButton_;

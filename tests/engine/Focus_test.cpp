@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 
 #include "Pointer.h"
 #include "engine/DrawList.h"
@@ -284,6 +285,61 @@ TEST_F(FocusTest, UpAndDownWalkAScrollingListAndScrollTheFocusedRowIntoView) {
   EXPECT_FLOAT_EQ(sv.scrollOffset(), 0);
   Key("Up");
   EXPECT_EQ(Focused(), "Below") << "wrapped past the top to what is in sight at the bottom, not a row scrolled away";
+}
+
+// Only the rows in view are searched by sight; Tab and the arrows still go
+// on to the rows out of view, which scroll in and are then drawn.
+TEST_F(FocusTest, TabGoesOnToRowsOutOfViewAndScrollsThemIn) {
+  Btn("Above", 540, 1600);
+  GameObject& view = w.CreateUiObject("List", root, {600, 500});
+  engine::PlaceUi(view, {0, 0}, {540, 1000}, {600, 500});
+  GameObject& content = w.CreateUiObject("Content", &view, {600, 0}, {0.5f, 1});
+  content.AddComponent<engine::VerticalLayout>().spacing = 20;
+  auto& sv = view.AddComponent<engine::ScrollView>();
+  sv.content = content.ref();
+  for (int i = 0; i < 300; ++i) {
+    GameObject& row = w.CreateUiObject("Row" + std::to_string(i), &content, {560, 200});
+    row.AddComponent<engine::Image>();
+    row.AddComponent<engine::Button>();
+  }
+  Btn("Below", 540, 300);
+  w.Frame(1.0f / 60);
+  engine::Rect v = view.rect()->canvasRect();
+  auto inView = [&] {
+    engine::Rect r = w.ui().focused()->rect()->canvasRect();
+    return r.y >= v.y && r.y + r.h <= v.y + v.h;
+  };
+  Key("Tab");  // shows the ring on the first control, the one above
+  ASSERT_EQ(Focused(), "Above");
+  for (int i = 0; i < 5; ++i) {
+    Key("Tab");
+    EXPECT_EQ(Focused(), "Row" + std::to_string(i));
+    EXPECT_TRUE(inView()) << "row " << i;
+  }
+  for (int i = 5; i < 300; ++i) Key("Down");
+  EXPECT_EQ(Focused(), "Row299");
+  EXPECT_TRUE(inView());
+  EXPECT_FLOAT_EQ(sv.scrollOffset(), sv.maxOffset());
+  Key("Tab");
+  EXPECT_EQ(Focused(), "Below");
+  Key("Shift+Tab");
+  EXPECT_EQ(Focused(), "Row299");
+  // Scrolled back to the top by the wheel, the focused row is out of view;
+  // Shift+Tab from there goes to the row before it, which scrolls in.
+  Wheel(w, {540, 1000}, -1000);
+  ASSERT_FLOAT_EQ(sv.scrollOffset(), 0);
+  Key("Shift+Tab");  // after the pointer, the first key only shows the ring
+  EXPECT_EQ(Focused(), "Row299");
+  Key("Shift+Tab");
+  EXPECT_EQ(Focused(), "Row298");
+  EXPECT_TRUE(inView());
+  engine::DrawList list;
+  w.BuildDrawList(list);
+  list.Trim();
+  size_t rects = 0;
+  for (const engine::DrawItem& d : list.items) rects += std::holds_alternative<engine::DrawRect>(d.what);
+  EXPECT_LT(rects, 12u) << "only the rows in view are drawn";
+  EXPECT_GT(rects, 3u);
 }
 
 TEST_F(FocusTest, TheWindowGoingAwayClicksTheMarkedButtonUnlessAWindowIsOpen) {

@@ -125,6 +125,36 @@ TEST_F(ScrollViewTest, RowsOutsideTheViewportTakeNoClicks) {
   EXPECT_EQ(clicks[0], 0);
 }
 
+// Only the rows in view take part in a frame's hit tests; a row that the
+// wheel brings into view is found at once, in the same frame's input.
+TEST_F(ScrollViewTest, ARowScrolledIntoViewTakesAClickInTheSameFrame) {
+  Build(400);
+  // Row 9 lies at y -140..-40, far below the viewport; two notches (240 px)
+  // bring row 6 to 760..860.
+  PointerEvent wheel;
+  wheel.type = PointerEvent::Type::Wheel;
+  wheel.position = kCentre;
+  wheel.wheel = 2;
+  PointerEvent down;
+  down.type = PointerEvent::Type::Down;
+  down.position = {540, 800};
+  world.input().PushPointer(wheel);
+  world.input().PushPointer(down);
+  world.Frame(1.0f / 60);
+  Release(world, {540, 800});
+  EXPECT_EQ(clicks[6], 1);
+  // Far down the list, where rows are found by bisection.
+  scroll->ScrollTo(30000);  // rows 300..303 in view, 760..1160
+  world.Frame(1.0f / 60);
+  Tap(world, {540, 1100});
+  Tap(world, {540, 770});
+  EXPECT_EQ(clicks[300], 1);
+  EXPECT_EQ(clicks[303], 1);
+  int total = 0;
+  for (int c : clicks) total += c;
+  EXPECT_EQ(total, 3);
+}
+
 }  // namespace
 }  // namespace engine
 

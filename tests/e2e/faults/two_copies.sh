@@ -27,6 +27,13 @@ status=$?
 [ "$status" = 1 ] || fail "the second copy ended with $status, not 1"
 grep -q "another copy of the game is already running on the data folder" "$root/second.err" ||
   fail "the second copy gave no clear message: $(cat "$root/second.err")"
+# A scripted copy in window mode, in a desktop session, says it only on
+# stderr too: nobody is there to close a message window.
+DISPLAY="${DISPLAY:-:0}" timeout -s KILL 20 "$exe" --data-dir "$d" --script "$root/quit.script" >/dev/null 2>"$root/third.err"
+status=$?
+[ "$status" = 1 ] || fail "the scripted window copy ended with $status, not 1"
+grep -q "another copy of the game is already running on the data folder" "$root/third.err" ||
+  fail "the scripted window copy gave no clear message: $(cat "$root/third.err")"
 [ -e "$d/tAdLiBaoSettingFeiJiFor668.tq.tmp-Xy12Zw" ] || fail "the second copy removed the first's temporary file"
 [ "$(md5sum "$d"/t*.tq)" = "$before" ] || fail "the second copy changed a save file"
 kill -0 "$first" 2>/dev/null || fail "the first copy died"
