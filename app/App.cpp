@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "BuildSettings.h"
+#include "app/Language.h"
 #include "content/Content.h"
 #include "engine/Automation.h"
 #include "engine/DrawList.h"
@@ -120,21 +121,30 @@ std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::stri
 const Options& CurrentOptions() { return g_options; }
 
 int ParseCommandLine(int argc, char** argv, Options& out) {
-  CLI::App cli{std::string(build_settings::kProductName) + ": fly a paper plane up the road of a life."};
+  // Spoken in the language of the run (--lang, else the environment), so that --help is read.
+  engine::translate::UseLanguage(ChooseLanguage(LangArgument(argc, argv), false, std::nullopt,
+                                                engine::translate::LanguageFromEnvironment()));
+  using engine::Tr;
+  CLI::App cli{engine::Fill(Tr("{0}：驾驶纸飞机，飞过人生的每一站。"), {build_settings::kProductName})};
+  cli.get_formatter()->label("Usage", Tr("用法"));
+  cli.get_formatter()->label("OPTIONS", Tr("选项"));
+  cli.get_formatter()->label("Env", Tr("环境变量"));
+  cli.option_defaults()->group(Tr("选项"));
+  cli.set_help_flag("-h,--help", Tr("显示这段帮助后退出"));
   cli.set_version_flag("--version", std::string(build_settings::kProductName) + " " + build_settings::kVersion,
-                       "Print the product name and version and exit");
+                       Tr("显示产品名称和版本后退出"));
   std::string window;
   std::string seed;
-  cli.add_option("--data-dir", out.dataDir, "Folder of the save files and the log")->type_name("DIR");
-  cli.add_option("--config-dir", out.configDir, "Folder of the game's own preferences (language, hints seen)")
+  cli.add_option("--data-dir", out.dataDir, Tr("存档文件和日志所在的文件夹"))->type_name("DIR");
+  cli.add_option("--config-dir", out.configDir, Tr("游戏自身偏好设置（语言、已看过的提示）所在的文件夹"))
       ->type_name("DIR");
-  cli.add_flag("--headless", out.headless, "No window and no sound: a fixed frame time, as fast as possible");
-  cli.add_option("--script", out.script, "Drive the game by this automation script")
+  cli.add_flag("--headless", out.headless, Tr("没有窗口和声音：固定的帧时长，尽快运行"));
+  cli.add_option("--script", out.script, Tr("用这个自动化脚本驱动游戏"))
       ->type_name("FILE");
-  cli.add_option("--scene", out.scene, "Start on this scene")->type_name("NAME")->capture_default_str();
-  cli.add_option("--seed", out.seed, "Seed every random generator, for a reproducible session")->type_name("N");
-  cli.add_option("--fps", out.fps, "Frames per second")->type_name("N")->check(CLI::Range(1, 1000))->capture_default_str();
-  cli.add_option("--window", window, "Window size in pixels (default 540x960)")
+  cli.add_option("--scene", out.scene, Tr("从这个场景开始"))->type_name("NAME")->capture_default_str();
+  cli.add_option("--seed", out.seed, Tr("给所有随机数生成器设定种子，让整个过程可以重现"))->type_name("N");
+  cli.add_option("--fps", out.fps, Tr("每秒帧数"))->type_name("N")->check(CLI::Range(1, 1000))->capture_default_str();
+  cli.add_option("--window", window, Tr("窗口大小，单位为像素（默认 540x960）"))
       ->type_name("WxH")
       ->check(CLI::Validator(
           [](std::string& s) -> std::string {
@@ -148,19 +158,23 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
             return "";
           },
           "WxH"));
-  cli.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen (F11 toggles)");
-  cli.add_flag("--mute", out.mute, "No sound");
-  cli.add_option("--ads", out.ads, "Behaviour of the simulated advertising network")
+  cli.add_flag("--fullscreen", out.fullscreen, Tr("以全屏启动（F11 切换）"));
+  cli.add_flag("--mute", out.mute, Tr("不出声音"));
+  cli.add_option("--lang", out.lang,
+                 Tr("游戏文字的语言：zh（中文）或 en（英文）；默认按设置中的选择，否则按环境变量（LANGUAGE、LC_ALL、LC_MESSAGES、LANG）；脚本运行默认中文"))
+      ->type_name("zh|en")
+      ->check(CLI::IsMember(engine::translate::Languages()));
+  cli.add_option("--ads", out.ads, Tr("模拟广告网络的行为"))
       ->type_name("MODE")
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kAdModes), std::end(kAdModes))))
       ->capture_default_str();
   cli.add_option("--renderer", out.renderer,
-                 "Window: draw with OpenGL or in software (default: chosen by the machine)")
+                 Tr("窗口：用 OpenGL 或软件绘制（默认由机器决定）"))
       ->type_name("KIND")
       ->check(CLI::IsMember({"auto", "opengl", "software"}))
       ->capture_default_str();
   cli.add_option("--frame-stats", out.frameStats,
-                 "Window: write every frame's update, draw, present and interval (ms) to this file")
+                 Tr("窗口：把每一帧的更新、绘制、呈现和间隔（毫秒）写入这个文件"))
       ->type_name("FILE")
       ->envname("VENTALOFT_FRAME_STATS");
   try {
@@ -182,7 +196,11 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
 }
 
 std::optional<std::string> FindAssetsFolder(const std::string& exeDir, std::vector<std::string>& tried) {
-  for (fs::path p : {fs::path(exeDir) / "assets", fs::path(exeDir) / ".." / "share" / "ventaloft" / "assets"}) {
+  // Next to the executable (the build tree), under a prefix (bin/ and
+  // share/ventaloft/), and in Debian's games layout (games/ and share/games/ventaloft/).
+  const fs::path exe(exeDir);
+  for (fs::path p : {exe / "assets", exe / ".." / "share" / "ventaloft" / "assets",
+                     exe / ".." / "share" / "games" / "ventaloft" / "assets"}) {
     p = p.lexically_normal();
     tried.push_back(p.string());
     std::error_code ec;
@@ -202,6 +220,11 @@ int Run(const Options& o, const std::string& exeDir) {
   }
   // The preferences (the language) first: a refusal of the data folder is told in the player's language.
   if (!o.configDir.empty()) game::Preferences::SetFolder(o.configDir);
+  engine::translate::SetCatalogFolders(CatalogFolders(exeDir));
+  const std::string language = ChooseLanguage(o.lang, !o.script.empty(), game::Preferences::Get("language"),
+                                              engine::translate::LanguageFromEnvironment());
+  engine::translate::UseLanguage(language);
+  engine::log::Info("language " + language);
   if (!PrepareDataFolder(o)) return 1;
 
   std::optional<engine::ScriptRunner> script;
@@ -260,10 +283,12 @@ int Run(const Options& o, const std::string& exeDir) {
 }
 
 int Main(int argc, char** argv) {
+  const std::string exeDir = ExecutableDir(argc > 0 ? argv[0] : nullptr);
+  engine::translate::SetCatalogFolders(CatalogFolders(exeDir));
   Options o;
   if (int status = ParseCommandLine(argc, argv, o); status >= 0) return status;
   try {
-    return Run(o, ExecutableDir(argc > 0 ? argv[0] : nullptr));
+    return Run(o, exeDir);
   } catch (const std::exception& e) {
     // The last line of defence: a message and status 1, never an abort.
     std::fprintf(stderr, "ventaloft: %s\n", e.what());

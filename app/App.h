@@ -4,7 +4,7 @@
 //
 //   ventaloft [--data-dir DIR] [--config-dir DIR] [--headless] [--script FILE] [--scene NAME]
 //             [--seed N] [--fps N] [--window WxH] [--fullscreen] [--mute]
-//             [--ads MODE] [--renderer KIND] [--frame-stats FILE] [--version] [--help]
+//             [--ads MODE] [--renderer KIND] [--frame-stats FILE] [--lang zh|en] [--version] [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +29,7 @@ struct Options {
   std::string ads = "fill";           // one of kAdModes
   std::string renderer = "auto";      // window: auto (chosen by the machine), opengl or software
   std::string frameStats;             // window: per-frame timing trace to this file (or $VENTALOFT_FRAME_STATS)
+  std::string lang;                   // "zh" or "en"; empty: preferences, else the environment
 };
 
 // The options of the running program (defaults until Main has parsed them).
@@ -39,8 +40,9 @@ const Options& CurrentOptions();
 int ParseCommandLine(int argc, char** argv, Options& out);
 
 // The assets folder for an executable in `exeDir`: exeDir/assets, else
-// exeDir/../share/ventaloft/assets. nullopt when neither is a folder; `tried`
-// gets every path looked at.
+// exeDir/../share/ventaloft/assets, else exeDir/../share/games/ventaloft/assets
+// (the Debian package's /usr/games and /usr/share/games). nullopt when none is
+// a folder; `tried` gets every path looked at.
 std::optional<std::string> FindAssetsFolder(const std::string& exeDir, std::vector<std::string>& tried);
 
 // Runs the game with these options; returns the exit status.

@@ -11,6 +11,7 @@
 // The buttons' actions are the behaviour's; the template leaves them empty.
 #include "content/Content.h"
 #include "content/Kit.h"
+#include "engine/Translate.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
 
@@ -35,33 +36,34 @@ GameObject& BuildAdVideo(World& w, GameObject* parent) {
     Icon(w, stage, "Star", "Images/UI/Icon/star", {0.5f, 0.5f}, {-300.0f + 300 * i, 120.0f + 90 * (i % 2)},
          {110, 110});
   Icon(w, stage, "Plane", "Images/UI/Icon/plane", {0.5f, 0.5f}, {-380, -300}, {220, 220});
-  Label(w, stage, "Headline", "乘风而上，越飞越远", {0.5f, 1}, {0, -110}, {900, 120},
+  Label(w, stage, "Headline", engine::Tr("乘风而上，越飞越远"), {0.5f, 1}, {0, -110}, {900, 120},
         {.size = kHeadingSize, .bold = true});
-  Label(w, stage, "Subline", "看完这段动画，可以领取 1 个广告点数", {0.5f, 1}, {0, -200}, {900, 60},
+  Label(w, stage, "Subline", engine::Tr("看完这段动画，可以领取 1 个广告点数"), {0.5f, 1}, {0, -200}, {900, 60},
         {.size = kBodySize});
 
   // The label that says what this is, always in view.
   GameObject& badge = Box(w, root, "Badge", {0, 1}, {210, -95}, {340, 110}, kGold, kChipRadius);
-  Label(w, badge, "Text", "演示广告", {0.5f, 0.5f}, {0, 0}, {320, 110}, {.size = 56, .bold = true});
-  Label(w, root, "Note", "游戏内置的演示动画，不是真实广告，也不联网", {0.5f, 1}, {0, -200}, {1000, 50},
+  Label(w, badge, "Text", engine::Tr("演示广告"), {0.5f, 0.5f}, {0, 0}, {320, 110}, {.size = 56, .bold = true});
+  Label(w, root, "Note", engine::Tr("游戏内置的演示动画，不是真实广告，也不联网"), {0.5f, 1}, {0, -200}, {1000, 50},
         {.size = kCaptionSize, .color = kWhite});
 
   GameObject& count = Box(w, root, "textCountdown", {1, 1}, {-330, -95}, {200, 100}, kChip, kChipRadius);
   auto& seconds = count.AddComponent<engine::Text>();
   seconds.fontSize = kButtonSize;
+  seconds.minFontSize = kFloorSize;
   seconds.color = kWhite;
   seconds.bold = true;
 
   GameObject& skip = Button(w, root, "BtnSkip", {1, 1}, {-120, -95}, {180, 100},
-                            {.caption = "跳过", .style = ButtonStyle::Secondary, .fontSize = kBodySize}, {});
+                            {.caption = engine::Tr("跳过"), .style = ButtonStyle::Secondary, .fontSize = kBodySize}, {});
   skip.SetActive(false);
   Button(w, root, "BtnAdBar", {0.5f, 0}, {0, 160}, {940, 120},
-         {.caption = "了解详情（演示，不会真的下载）", .style = ButtonStyle::Primary, .fontSize = kBodySize}, {});
+         {.caption = engine::Tr("了解详情（演示，不会真的下载）"), .style = ButtonStyle::Primary, .fontSize = kBodySize}, {});
 
   GameObject& card = Panel(w, root, "EndCard", {0.5f, 0.5f}, {0, 60}, {860, 560});
   Label(w, card, "textEndCard", "", {0.5f, 1}, {0, -170}, {780, 240}, {.size = kHeadingSize, .bold = true});
   Button(w, card, "BtnClose", {0.5f, 0}, {0, 110}, {420, 120},
-         {.caption = "关闭", .style = ButtonStyle::Secondary, .fontSize = kBodySize}, {});
+         {.caption = engine::Tr("关闭"), .style = ButtonStyle::Secondary, .fontSize = kBodySize}, {});
   card.SetActive(false);
   return root;
 }

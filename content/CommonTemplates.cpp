@@ -3,6 +3,7 @@
 // paper panel with the title, the content and their buttons.
 #include "content/Content.h"
 #include "content/Kit.h"
+#include "engine/Translate.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "game/CommWidget/ConfirmDialogManager.h"
@@ -47,7 +48,7 @@ void RegisterCommonTemplates(World& world) {
     tip.TextDialogContent = d.content->GetRef<engine::Text>();
     auto ref = tip.ref<game::GameTipManager>();
     // Escape closes it as Return on its focused OK does: OK is its cancel.
-    Button(w, *d.panel, "BtnOk", {0.5f, 0}, {0, 110}, {420, 120}, {"好的", ButtonStyle::Primary, "", "Escape"},
+    Button(w, *d.panel, "BtnOk", {0.5f, 0}, {0, 110}, {420, 120}, {engine::Tr("好的"), ButtonStyle::Primary, "", "Escape"},
            [ref] {
              if (auto* t = ref.get()) t->BtnOk();
            });
@@ -63,10 +64,10 @@ void RegisterCommonTemplates(World& world) {
     auto ref = dlg.ref<game::ConfirmDialogManager>();
     // The focus starts on the safe answer: a stray Return deletes or spends nothing.
     FocusFirst(Button(w, *d.panel, "BtnNo", {0.5f, 0}, {-210, 110}, {360, 120},
-                      {"取消", ButtonStyle::Secondary, "", "Escape"}, [ref] {
+                      {engine::Tr("取消"), ButtonStyle::Secondary, "", "Escape"}, [ref] {
                         if (auto* c = ref.get()) c->BtnNo();
                       }));
-    Button(w, *d.panel, "BtnYes", {0.5f, 0}, {210, 110}, {360, 120}, {"确定", ButtonStyle::Primary, "", "Return"},
+    Button(w, *d.panel, "BtnYes", {0.5f, 0}, {210, 110}, {360, 120}, {engine::Tr("确定"), ButtonStyle::Primary, "", "Return"},
            [ref] {
              if (auto* c = ref.get()) c->BtnYes();
            });

@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "game/Scene/MainGame/BackgroundScroller.h"
@@ -135,7 +136,7 @@ Wind BuildCrosswind(World& w, GameObject& root) {
                      {kCaptionSize, kTextDark, engine::TextAlign::Center, true, false, true});
   GameObject& slider = Bar(w, panel, "sliderHengFeng", {0, 0.5f}, {84 + 170, 0}, {340, 32}, kEnergy);
   slider.GetComponent<engine::Slider>()->SetMinValue(0);
-  Label(w, slider, "HengFengTip", "横风来袭！稳住方向", {1, 0.5f}, {24 + 170, 0}, {340, 60},
+  Label(w, slider, "HengFengTip", engine::Tr("横风来袭！稳住方向"), {1, 0.5f}, {24 + 170, 0}, {340, 60},
         {kCaptionSize, kTextDark, engine::TextAlign::Left, true, false, false});
   slider.SetActive(false);
   panel.SetActive(false);

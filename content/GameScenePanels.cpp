@@ -108,11 +108,11 @@ void RegisterEndPanel(World& world) {
     // A little below the middle, so the run's distance and stars stay in sight above it.
     GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, -60}, size);
 
-    end.winPanel = Verdict(w, panel, "winPanel", "Images/UI/Icon/trophy", "飞完全程，太棒了！",
-                           "一路风景尽收眼底，星星都收进口袋啦", kGoldDeep)
+    end.winPanel = Verdict(w, panel, "winPanel", "Images/UI/Icon/trophy", engine::Tr("飞完全程，太棒了！"),
+                           engine::Tr("一路风景尽收眼底，星星都收进口袋啦"), kGoldDeep)
                        .ref();
-    end.lostPanel = Verdict(w, panel, "lostPanel", "Images/UI/Icon/cloud_rain", "能量耗尽，飞行结束",
-                            "别灰心，补足能量再出发吧", kTextDark)
+    end.lostPanel = Verdict(w, panel, "lostPanel", "Images/UI/Icon/cloud_rain", engine::Tr("能量耗尽，飞行结束"),
+                            engine::Tr("别灰心，补足能量再出发吧"), kTextDark)
                         .ref();
 
     GameObject& plane = Icon(w, panel, "icon", "Images/Obj/FeiJi1/feiji1", {0.5f, 1}, {0, -530}, {180, 180});
@@ -125,31 +125,31 @@ void RegisterEndPanel(World& world) {
     moments.textBalance = balance.FindChild("textBalance")->GetRef<engine::Text>();
 
     end.textBenCiLiCheng =
-        ResultRow(w, panel, "BenCiLiCheng", "本次飞行", "textBenCiLiCheng", -690, "Images/UI/Icon/distance")
+        ResultRow(w, panel, "BenCiLiCheng", engine::Tr("本次飞行"), "textBenCiLiCheng", -690, "Images/UI/Icon/distance")
             .FindChild("textBenCiLiCheng")
             ->GetRef<engine::Text>();
     end.textAllLiCheng =
-        ResultRow(w, panel, "AllLiCheng", "累计里程", "textAllLiCheng", -802, "Images/UI/Icon/plane")
+        ResultRow(w, panel, "AllLiCheng", engine::Tr("累计里程"), "textAllLiCheng", -802, "Images/UI/Icon/plane")
             .FindChild("textAllLiCheng")
             ->GetRef<engine::Text>();
-    end.textStarCount = ResultRow(w, panel, "StarCount", "获得星星", "textStarCount", -914, "Images/UI/Icon/star")
+    end.textStarCount = ResultRow(w, panel, "StarCount", engine::Tr("获得星星"), "textStarCount", -914, "Images/UI/Icon/star")
                             .FindChild("textStarCount")
                             ->GetRef<engine::Text>();
 
     auto ref = end.ref<game::EndPanelManager>();
     GameObject& fanBei = Button(w, panel, "BtnFanBei", {0.5f, 1}, {0, -1064}, {620, 120},
-                                {"星星翻倍", ButtonStyle::Confirm, "Images/UI/Icon/video", ""}, [ref] {
+                                {engine::Tr("星星翻倍"), ButtonStyle::Confirm, "Images/UI/Icon/video", ""}, [ref] {
                                   if (auto* e = ref.get()) e->BtnFanBei();
                                 });
     moments.flyFrom = fanBei.ref();
-    Label(w, panel, "FanBeiTip", "用一个广告点，把本次的星星再领一份", {0.5f, 1}, {0, -1160}, {820, 50},
+    Label(w, panel, "FanBeiTip", engine::Tr("用一个广告点，把本次的星星再领一份"), {0.5f, 1}, {0, -1160}, {820, 50},
           {kCaptionSize, kMuted, engine::TextAlign::Center, false, false, false});
     FocusFirst(Button(w, panel, "BtnAgain", {0.5f, 1}, {-200, -1300}, {370, 120},
-                      {"再飞一次", ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ref] {
+                      {engine::Tr("再飞一次"), ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ref] {
                         if (auto* e = ref.get()) e->BtnAgain();
                       }));
     Button(w, panel, "BtnBack", {0.5f, 1}, {200, -1300}, {370, 120},
-           {"返回首页", ButtonStyle::Secondary, "Images/UI/Icon/back", "Escape"}, [ref] {
+           {engine::Tr("返回首页"), ButtonStyle::Secondary, "Images/UI/Icon/back", "Escape"}, [ref] {
              if (auto* e = ref.get()) e->BtnBack();
            });
     return root;
@@ -163,24 +163,24 @@ void RegisterPausePanel(World& world) {
     const Vec2 size{800, 880};
     GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, 0}, size);
     Box(w, panel, "TitleBar", {0.5f, 1}, {0, -70}, {size.x - 8, 132}, kTheme, kPanelRadius);
-    Label(w, panel, "Title", "暂停一下", {0.5f, 1}, {0, -70}, {size.x - 80, 110},
+    Label(w, panel, "Title", engine::Tr("暂停一下"), {0.5f, 1}, {0, -70}, {size.x - 80, 110},
           {kHeadingSize, kWhite, engine::TextAlign::Center, true, false, false});
-    Label(w, panel, "Line", "喘口气，准备好了就继续出发", {0.5f, 1}, {0, -210}, {size.x - 80, 70},
+    Label(w, panel, "Line", engine::Tr("喘口气，准备好了就继续出发"), {0.5f, 1}, {0, -210}, {size.x - 80, 70},
           {kBodySize, kMuted, engine::TextAlign::Center, false, false, false});
     auto ref = pause.ref<game::PausePanelManager>();
     FocusFirst(Button(w, panel, "BtnGoOn", {0.5f, 1}, {0, -370}, {560, 120},
-                      {"继续飞行", ButtonStyle::Primary, "Images/UI/Icon/play", "Escape"}, [ref] {
+                      {engine::Tr("继续飞行"), ButtonStyle::Primary, "Images/UI/Icon/play", "Escape"}, [ref] {
                         if (auto* p = ref.get()) p->BtnGoOn();
                       }));
     Button(w, panel, "BtnAgain", {0.5f, 1}, {0, -530}, {560, 120},
-           {"重新起飞", ButtonStyle::Secondary, "Images/UI/Icon/plane", ""}, [ref] {
+           {engine::Tr("重新起飞"), ButtonStyle::Secondary, "Images/UI/Icon/plane", ""}, [ref] {
              if (auto* p = ref.get()) p->BtnAgain();
            });
     Button(w, panel, "BtnBack", {0.5f, 1}, {0, -690}, {560, 120},
-           {"返回首页", ButtonStyle::Secondary, "Images/UI/Icon/back", ""}, [ref] {
+           {engine::Tr("返回首页"), ButtonStyle::Secondary, "Images/UI/Icon/back", ""}, [ref] {
              if (auto* p = ref.get()) p->BtnBack();
            });
-    Label(w, panel, "Note", "从这里离开，本次飞行不计入记录", {0.5f, 1}, {0, -800}, {size.x - 80, 50},
+    Label(w, panel, "Note", engine::Tr("从这里离开，本次飞行不计入记录"), {0.5f, 1}, {0, -800}, {size.x - 80, 50},
           {kCaptionSize, kMuted, engine::TextAlign::Center, false, false, false});
     return root;
   });
@@ -202,9 +202,9 @@ void RegisterRunHint(World& world) {
       const char* text;
     };
     const Tip tips[] = {
-        {"TipSteer", "Images/UI/Icon/plane", "拖动摇杆、方向键或手柄左摇杆，操控飞机"},
-        {"TipEnergy", "Images/UI/Icon/energy", "吃到闪电补充能量，能量耗尽飞行就结束"},
-        {"TipGoal", "Images/UI/Icon/trophy", "飞到10000里程，就是胜利"},
+        {"TipSteer", "Images/UI/Icon/plane", engine::TrNoop("拖动摇杆、方向键或手柄左摇杆，操控飞机")},
+        {"TipEnergy", "Images/UI/Icon/energy", engine::TrNoop("吃到闪电补充能量，能量耗尽飞行就结束")},
+        {"TipGoal", "Images/UI/Icon/trophy", engine::TrNoop("飞到10000里程，就是胜利")},
     };
     float y = -240;
     for (const Tip& t : tips) {

@@ -163,6 +163,7 @@ GameObject& Label(World& w, GameObject& parent, const std::string& name, const s
   auto& t = o.AddComponent<engine::Text>();
   t.text = text;
   t.fontSize = style.size;
+  t.minFontSize = std::min(style.size, kFloorSize);
   t.color = style.color;
   t.alignment = style.align;
   t.bold = style.bold;

@@ -51,6 +51,9 @@ inline constexpr float kHudSize = 56;
 inline constexpr float kButtonSize = 46;
 inline constexpr float kBodySize = 40;
 inline constexpr float kCaptionSize = 30;
+// The floor a label's text shrinks to when it does not fit its rectangle
+// at its own size (a long translation): the smallest size of the scale.
+inline constexpr float kFloorSize = kCaptionSize;
 
 // Shapes.
 inline constexpr float kPanelRadius = 32;

@@ -61,11 +61,11 @@ void RegisterMenuScene(World& world) {
     Icon(w, root, "Title", "Images/UI/title", {0.5f, 1}, {0, -220 - 180}, {900, 360});
 
     FocusFirst(Button(w, root, "BtnStart", {0.5f, 0}, {0, 860}, {600, 120},
-                      {"开始游戏", ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ctl] {
+                      {engine::Tr("开始游戏"), ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ctl] {
                         if (auto* c = ctl.get()) c->BtnStart();
                       }));
     Button(w, root, "BtnAdSetting", {0.5f, 0}, {0, 690}, {600, 120},
-           {.caption = "设置", .style = ButtonStyle::Secondary, .icon = "Images/UI/Icon/settings"}, [ctl] {
+           {.caption = engine::Tr("设置"), .style = ButtonStyle::Secondary, .icon = "Images/UI/Icon/settings"}, [ctl] {
              if (auto* c = ctl.get()) c->BtnAdSetting();
            });
     // Escape on the menu asks too: the desktop's way out.

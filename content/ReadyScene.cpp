@@ -8,6 +8,7 @@
 #include "content/Kit.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Translate.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "game/Config/GameConfig.h"
@@ -106,7 +107,7 @@ void BuildHangar(World& w) {
   IconButton(w, top, "BtnBack", {0, 1}, {96, -92}, 120, "Images/UI/Icon/back", ButtonStyle::Secondary,
              Call(self, [](game::ReadySceneManager& m) { m.BtnBack(); }), "Escape");
   Icon(w, top, "TitleIcon", "Images/UI/Icon/hangar", {0.5f, 1}, {-150, -92}, {72, 72});
-  Label(w, top, "Title", "我的机库", {0.5f, 1}, {40, -92}, {340, 100},
+  Label(w, top, "Title", engine::Tr("我的机库"), {0.5f, 1}, {40, -92}, {340, 100},
         {kHeadingSize, kTextDark, TextAlign::Center, true, false, false});
 
   auto tile = [&](const std::string& name, float x, const std::string& icon, const std::string& caption,
@@ -120,8 +121,8 @@ void BuildHangar(World& w) {
                           {kHudSize, kTextDark, TextAlign::Left, true, false, false});
     return v;
   };
-  mgr.textMaxLiCheng = tile("MaxLiChengTile", -235, "trophy", "最远里程", "textMaxLiCheng").GetRef<engine::Text>();
-  mgr.textFeiJiCount = tile("FeiJiCountTile", 235, "plane", "飞机数量", "textFeiJiCount").GetRef<engine::Text>();
+  mgr.textMaxLiCheng = tile("MaxLiChengTile", -235, "trophy", engine::Tr("最远里程"), "textMaxLiCheng").GetRef<engine::Text>();
+  mgr.textFeiJiCount = tile("FeiJiCountTile", 235, "plane", engine::Tr("飞机数量"), "textFeiJiCount").GetRef<engine::Text>();
 
   // The roster list; the row template and its clones live in the list's content.
   constexpr float kListTop = 1505, kListBottom = 350;
@@ -132,7 +133,7 @@ void BuildHangar(World& w) {
   Label(w, row, "TextName", "", {0, 1}, {236 + 210, -54}, {420, 64},
         {kButtonSize, kWhite, TextAlign::Left, true, false, false});
   GameObject& total = Group(w, row, "LeiJiLiCheng", {1, 1}, {-200, -54}, {360, 64});
-  Label(w, total, "Caption", "累计里程", {0, 0.5f}, {80, 0}, {160, 64},
+  Label(w, total, "Caption", engine::Tr("累计里程"), {0, 0.5f}, {80, 0}, {160, 64},
         {kBodySize, kWhite, TextAlign::Left, false, false, false});
   Label(w, total, "Value", "0", {1, 0.5f}, {-95, 0}, {190, 64},
         {kBodySize, kWhite, TextAlign::Right, true, false, false});
@@ -140,21 +141,21 @@ void BuildHangar(World& w) {
   constexpr float kCell = 360;
   GameObject& values = Group(w, row, "ItemValue", {0, 0}, {236 + 372, 24 + 92}, {744, 184});
   const float cx = kCell / 2 + 12, r1 = 64, r2 = 0, r3 = -64;
-  StatCell(w, values, "SuDu", "speed", "速度", {-cx, r1}, kCell);
-  StatCell(w, values, "ZhuanXiangSuDu", "turn", "转向速度", {cx, r1}, kCell);
-  StatCell(w, values, "NengHao", "fuel", "能耗", {-cx, r2}, kCell);
-  StatCell(w, values, "ZhuanXiangNengHao", "energy", "转向能耗", {cx, r2}, kCell);
-  StatCell(w, values, "MaxChuNeng", "capacity", "储能", {-cx, r3}, kCell);
-  StatCell(w, values, "MaxLiCheng", "trophy", "最远", {cx, r3}, kCell);
+  StatCell(w, values, "SuDu", "speed", engine::Tr("速度"), {-cx, r1}, kCell);
+  StatCell(w, values, "ZhuanXiangSuDu", "turn", engine::Tr("转向速度"), {cx, r1}, kCell);
+  StatCell(w, values, "NengHao", "fuel", engine::Tr("能耗"), {-cx, r2}, kCell);
+  StatCell(w, values, "ZhuanXiangNengHao", "energy", engine::Tr("转向能耗"), {cx, r2}, kCell);
+  StatCell(w, values, "MaxChuNeng", "capacity", engine::Tr("储能"), {-cx, r3}, kCell);
+  StatCell(w, values, "MaxLiCheng", "trophy", engine::Tr("最远"), {cx, r3}, kCell);
   row.SetActive(false);
   mgr.item = row.ref();
 
   // Shown instead of rows while the hangar is empty.
   GameObject& empty = Panel(w, root, "zanwuitem", {0.5f, 0}, {0, 980}, {900, 560});
   Icon(w, empty, "Icon", "Images/UI/Icon/hangar", {0.5f, 1}, {0, -140}, {176, 176});
-  Label(w, empty, "Title", "机库里还空空的", {0.5f, 1}, {0, -300}, {800, 80},
+  Label(w, empty, "Title", engine::Tr("机库里还空空的"), {0.5f, 1}, {0, -300}, {800, 80},
         {kHeadingSize, kTextDark, TextAlign::Center, true, false, false});
-  Label(w, empty, "Hint", "点击下方的“添加飞机”，<br>挑选你的第一架飞机吧！", {0.5f, 0}, {0, 120}, {780, 130},
+  Label(w, empty, "Hint", engine::Tr("点击下方的“添加飞机”，<br>挑选你的第一架飞机吧！"), {0.5f, 0}, {0, 120}, {780, 130},
         {kBodySize, kMuted, TextAlign::Center, false, false, true});
   empty.SetActive(false);
   mgr.zanwuitem = empty.ref();
@@ -163,15 +164,15 @@ void BuildHangar(World& w) {
   constexpr float kSmallRow = 250;
   // Focused first only while there is no row.
   FocusFirst(Button(w, root, "BtnNewPlane", {0.5f, 0}, {-340, kSmallRow}, {320, 120},
-                    {"添加飞机", ButtonStyle::Confirm, "Images/UI/Icon/plane", ""},
+                    {engine::Tr("添加飞机"), ButtonStyle::Confirm, "Images/UI/Icon/plane", ""},
                     Call(self, [](game::ReadySceneManager& m) { m.BtnNewPlane(); })));
   Button(w, root, "BtnShengJi", {0.5f, 0}, {0, kSmallRow}, {320, 120},
-         {"升级改装", ButtonStyle::Secondary, "Images/UI/Icon/upgrade", ""},
+         {engine::Tr("升级改装"), ButtonStyle::Secondary, "Images/UI/Icon/upgrade", ""},
          Call(self, [](game::ReadySceneManager& m) { m.BtnShengJi(); }));
-  Button(w, root, "BtnDelete", {0.5f, 0}, {340, kSmallRow}, {320, 120}, {"删除飞机", ButtonStyle::Danger, "", ""},
+  Button(w, root, "BtnDelete", {0.5f, 0}, {340, kSmallRow}, {320, 120}, {engine::Tr("删除飞机"), ButtonStyle::Danger, "", ""},
          Call(self, [](game::ReadySceneManager& m) { m.BtnDelete(); }));
   Button(w, root, "BtnStart", {0.5f, 0}, {0, 100}, {1000, 120},
-         {"开始飞行", ButtonStyle::Primary, "Images/UI/Icon/play", "Return"},
+         {engine::Tr("开始飞行"), ButtonStyle::Primary, "Images/UI/Icon/play", "Return"},
          Call(self, [](game::ReadySceneManager& m) { m.BtnStart(); }));
 }
 
@@ -187,9 +188,9 @@ GameObject& BuildNewPlanePanel(World& w, GameObject* parent) {
   constexpr Vec2 kSize{1000, 1430};
   GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, 0}, kSize);
   Box(w, panel, "TitleBar", {0.5f, 1}, {0, -70}, {kSize.x - 8, 132}, kTheme, kPanelRadius);
-  Label(w, panel, "Title", "选择机型", {0.5f, 1}, {0, -70}, {kSize.x - 80, 110},
+  Label(w, panel, "Title", engine::Tr("选择机型"), {0.5f, 1}, {0, -70}, {kSize.x - 80, 110},
         {kHeadingSize, kWhite, TextAlign::Center, true, false, false});
-  Label(w, panel, "Hint", "前两架飞机免费，从第三架起每架需要一个广告点", {0.5f, 1}, {0, -180}, {kSize.x - 80, 50},
+  Label(w, panel, "Hint", engine::Tr("前两架飞机免费，从第三架起每架需要一个广告点"), {0.5f, 1}, {0, -180}, {kSize.x - 80, 50},
         {kCaptionSize, kMuted, TextAlign::Center, false, false, false});
 
   // The four rows stack in "List" from its top edge down.
@@ -207,19 +208,19 @@ GameObject& BuildNewPlanePanel(World& w, GameObject* parent) {
   // Energy capacity sits beside the name; the four others in two columns below.
   GameObject& values = Group(w, row, "ItemValue", {0, 0}, {kLeft + 340, 118}, {680, 196});
   const float cx = kCell / 2 + 10;
-  StatCell(w, values, "MaxChuNeng", "capacity", "储能", {cx, 66}, kCell);
-  StatCell(w, values, "SuDu", "speed", "速度", {-cx, 0}, kCell);
-  StatCell(w, values, "ZhuanXiangSuDu", "turn", "转向速度", {cx, 0}, kCell);
-  StatCell(w, values, "NengHao", "fuel", "能耗", {-cx, -66}, kCell);
-  StatCell(w, values, "ZhuanXiangNengHao", "energy", "转向能耗", {cx, -66}, kCell);
+  StatCell(w, values, "MaxChuNeng", "capacity", engine::Tr("储能"), {cx, 66}, kCell);
+  StatCell(w, values, "SuDu", "speed", engine::Tr("速度"), {-cx, 0}, kCell);
+  StatCell(w, values, "ZhuanXiangSuDu", "turn", engine::Tr("转向速度"), {cx, 0}, kCell);
+  StatCell(w, values, "NengHao", "fuel", engine::Tr("能耗"), {-cx, -66}, kCell);
+  StatCell(w, values, "ZhuanXiangNengHao", "energy", engine::Tr("转向能耗"), {cx, -66}, kCell);
   row.SetActive(false);
   mgr.item = row.ref();
 
   Button(w, panel, "BtnClose", {0.5f, 0}, {-230, 110}, {420, 120},
-         {"关闭", ButtonStyle::Secondary, "Images/UI/Icon/close", "Escape"},
+         {engine::Tr("关闭"), ButtonStyle::Secondary, "Images/UI/Icon/close", "Escape"},
          Call(self, [](game::NewPanelPanelManager& m) { m.BtnClose(); }));
   Button(w, panel, "BtnOK", {0.5f, 0}, {230, 110}, {420, 120},
-         {"确定添加", ButtonStyle::Confirm, "Images/UI/Icon/plane", "Return"},
+         {engine::Tr("确定添加"), ButtonStyle::Confirm, "Images/UI/Icon/plane", "Return"},
          Call(self, [](game::NewPanelPanelManager& m) { m.BtnOK(); }));
   return root;
 }

@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "content/Kit.h"
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "game/Scene/ShengJiScene/ShengJiSceneManager.h"
@@ -80,7 +81,7 @@ void BuildTopBar(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) {
   GameObject& top = Panel(w, root, "TopPanel", {0.5f, 1}, {0, -125}, {1000, 170});
   IconButton(w, top, "BtnBack", {0, 0.5f}, {96, 0}, 120, "Images/UI/Icon/back", ButtonStyle::Secondary,
              Call(self, &Mgr::BtnBack), "Escape");
-  Label(w, top, "Title", "升级改装", {0.5f, 0.5f}, {-60, 0}, {360, 100},
+  Label(w, top, "Title", engine::Tr("升级改装"), {0.5f, 0.5f}, {-60, 0}, {360, 100},
         Style(kHeadingSize, kTextDark, TextAlign::Center, true));
   // Wide enough for 8 digits at full size; more shrink to fit.
   GameObject& chip = Box(w, top, "StarChip", {1, 0.5f}, {-200, 0}, {340, 110}, kPaperShade, kChipRadius);
@@ -106,7 +107,7 @@ void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
                                Style(kHeadingSize, kTextDark, TextAlign::Left, true)));
   GameObject& level = Box(w, card, "LevelChip", {1, 1}, {-150, -100}, {220, 130}, kPaperShade, kChipRadius);
   level.GetComponent<engine::Image>()->raycastTarget = false;
-  Label(w, level, "Caption", "升级次数", {0.5f, 1}, {0, -30}, {200, 44}, Style(kCaptionSize, kMuted, TextAlign::Center));
+  Label(w, level, "Caption", engine::Tr("升级次数"), {0.5f, 1}, {0, -30}, {200, 44}, Style(kCaptionSize, kMuted, TextAlign::Center));
   mgr.textShengJiCount = TextRef(Label(w, level, "textShengJiCount", "0", {0.5f, 0}, {-25, 40}, {110, 66},
                                        Style(kHudSize, kTextDark, TextAlign::Right, true)));
   Label(w, level, "Max", "/17", {0.5f, 0}, {70, 36}, {80, 50}, Style(kCaptionSize, kMuted, TextAlign::Left));
@@ -118,8 +119,8 @@ void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
     return TextRef(Label(w, card, name, "0", {0, 1}, {610 + 170, y}, {340, 60},
                          Style(kBodySize, kTextDark, TextAlign::Left, true)));
   };
-  mgr.textLeiJiLiCheng = distance(-200, "distance", "累计里程", "textLeiJiLiCheng");
-  mgr.textMaxLiCheng = distance(-280, "trophy", "最远里程", "textMaxLiCheng");
+  mgr.textLeiJiLiCheng = distance(-200, "distance", engine::Tr("累计里程"), "textLeiJiLiCheng");
+  mgr.textMaxLiCheng = distance(-280, "trophy", engine::Tr("最远里程"), "textMaxLiCheng");
 
   Box(w, card, "Divider", {0.5f, 1}, {0, -352}, {920, 4}, {kThemeLight.r, kThemeLight.g, kThemeLight.b, 0.5f}, 2)
       .GetComponent<engine::Image>()
@@ -133,18 +134,18 @@ void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
     engine::Ref<engine::Text> Mgr::*field;
   };
   const Stat stats[] = {
-      {"textSuDu", "speed", "速度", &Mgr::textSuDu},
-      {"textZhuanXiangSuDu", "turn", "转向速度", &Mgr::textZhuanXiangSuDu},
-      {"textNengHao", "fuel", "能耗", &Mgr::textNengHao},
-      {"textZhuanXiangNengHao", "energy", "转向能耗", &Mgr::textZhuanXiangNengHao},
-      {"textMaxChuNeng", "capacity", "储能", &Mgr::textMaxChuNeng},
+      {"textSuDu", "speed", engine::TrNoop("速度"), &Mgr::textSuDu},
+      {"textZhuanXiangSuDu", "turn", engine::TrNoop("转向速度"), &Mgr::textZhuanXiangSuDu},
+      {"textNengHao", "fuel", engine::TrNoop("能耗"), &Mgr::textNengHao},
+      {"textZhuanXiangNengHao", "energy", engine::TrNoop("转向能耗"), &Mgr::textZhuanXiangNengHao},
+      {"textMaxChuNeng", "capacity", engine::TrNoop("储能"), &Mgr::textMaxChuNeng},
   };
   constexpr float kTile = 184;
   float x = -kTile * 2;
   for (const Stat& s : stats) {
     GameObject& tile = Group(w, card, std::string(s.name) + "Tile", {0.5f, 0}, {x, 112}, {kTile, 200});
     Icon(w, tile, "Icon", std::string("Images/UI/Icon/") + s.icon, {0.5f, 1}, {0, -48}, {96, 96});
-    Label(w, tile, "Caption", s.caption, {0.5f, 0}, {0, 72}, {kTile, 44}, Style(kCaptionSize, kMuted, TextAlign::Center));
+    Label(w, tile, "Caption", engine::Tr(s.caption), {0.5f, 0}, {0, 72}, {kTile, 44}, Style(kCaptionSize, kMuted, TextAlign::Center));
     mgr.*s.field = TextRef(Label(w, tile, s.name, "0", {0.5f, 0}, {0, 24}, {kTile, 52},
                                  Style(kBodySize, kTextDark, TextAlign::Center, true)));
     x += kTile;
@@ -154,8 +155,8 @@ void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
 void BuildUpgrades(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) {
   GameObject& panel = Panel(w, root, "ShengJiPanel", {0.5f, 1}, {0, -1110}, {1000, 520});
   Icon(w, panel, "Icon", "Images/UI/Icon/upgrade", {0, 1}, {76, -62}, {68, 68});
-  Label(w, panel, "Title", "性能升级", {0, 1}, {126 + 150, -62}, {300, 76}, Style(kButtonSize, kTextDark, TextAlign::Left, true));
-  Label(w, panel, "Note", "每次600星星，每架最多升级17次", {1, 1}, {-40 - 260, -62}, {520, 50},
+  Label(w, panel, "Title", engine::Tr("性能升级"), {0, 1}, {126 + 150, -62}, {300, 76}, Style(kButtonSize, kTextDark, TextAlign::Left, true));
+  Label(w, panel, "Note", engine::Tr("每次600星星，每架最多升级17次"), {1, 1}, {-40 - 260, -62}, {520, 50},
         Style(kCaptionSize, kMuted, TextAlign::Right));
 
   struct Row {
@@ -170,12 +171,12 @@ void BuildUpgrades(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) 
     const char* buttonName;
   };
   const Row rows[] = {
-      {"SuDu", "speed", "速度", &Mgr::textLevelSuDu, &Mgr::textLevelSuDuAdd, &Mgr::textLevelSuDuBtn, "textLevelSuDu",
+      {"SuDu", "speed", engine::TrNoop("速度"), &Mgr::textLevelSuDu, &Mgr::textLevelSuDuAdd, &Mgr::textLevelSuDuBtn, "textLevelSuDu",
        "textLevelSuDuAdd", "textLevelSuDuBtn"},
-      {"ZhuanXiang", "turn", "转向速度", &Mgr::textLevelZhuanXiangSuDu, &Mgr::textLevelZhuanXiangSuDuAdd,
+      {"ZhuanXiang", "turn", engine::TrNoop("转向速度"), &Mgr::textLevelZhuanXiangSuDu, &Mgr::textLevelZhuanXiangSuDuAdd,
        &Mgr::textLevelZhuanXiangSuDuBtn, "textLevelZhuanXiangSuDu", "textLevelZhuanXiangSuDuAdd",
        "textLevelZhuanXiangSuDuBtn"},
-      {"ChuNeng", "capacity", "储能", &Mgr::textLevelMaxChuNeng, &Mgr::textLevelMaxChuNengAdd,
+      {"ChuNeng", "capacity", engine::TrNoop("储能"), &Mgr::textLevelMaxChuNeng, &Mgr::textLevelMaxChuNengAdd,
        &Mgr::textLevelMaxChuNengBtn, "textLevelMaxChuNeng", "textLevelMaxChuNengAdd", "textLevelMaxChuNengBtn"},
   };
   float y = -180;
@@ -183,14 +184,14 @@ void BuildUpgrades(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) 
     GameObject& line = Box(w, panel, std::string("Row") + r.code, {0.5f, 1}, {0, y}, {920, 120}, kPaperShade, kRowRadius);
     line.GetComponent<engine::Image>()->raycastTarget = false;
     Icon(w, line, "Icon", std::string("Images/UI/Icon/") + r.icon, {0, 0.5f}, {56, 0}, {72, 72});
-    Label(w, line, "Caption", r.caption, {0, 0.5f}, {110 + 85, 0}, {170, 60}, Style(kBodySize, kTextDark, TextAlign::Left));
+    Label(w, line, "Caption", engine::Tr(r.caption), {0, 0.5f}, {110 + 85, 0}, {170, 60}, Style(kBodySize, kTextDark, TextAlign::Left));
     mgr.*r.value = TextRef(Label(w, line, r.valueName, "0", {0, 0.5f}, {300 + 150, 22}, {300, 56},
                                  Style(kBodySize, kTextDark, TextAlign::Left, true)));
     mgr.*r.preview = TextRef(Label(w, line, r.previewName, "", {0, 0.5f}, {300 + 150, -28}, {300, 44},
                                    Style(kCaptionSize, kTheme, TextAlign::Left, true)));
     std::string code = r.code;
     GameObject& btn = Button(w, line, std::string("BtnShengJi") + r.code, {1, 0.5f}, {-16 - 150, 0}, {300, 88},
-                             {"600星星", ButtonStyle::Primary, "Images/UI/Icon/star", ""}, [self, code] {
+                             {engine::Tr("600星星"), ButtonStyle::Primary, "Images/UI/Icon/star", ""}, [self, code] {
                                if (Mgr* m = self.get()) m->BtnShengJi(code);
                              });
     if (code == "SuDu") FocusFirst(btn);  // the screen's main action
@@ -204,8 +205,8 @@ void BuildUpgrades(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) 
 void BuildColors(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) {
   GameObject& panel = Panel(w, root, "ColorPanel", {0.5f, 0}, {0, 365}, {1000, 330});
   Icon(w, panel, "Icon", "Images/UI/Icon/paint", {0, 1}, {76, -58}, {68, 68});
-  Label(w, panel, "Title", "更换涂装", {0, 1}, {126 + 150, -58}, {300, 76}, Style(kButtonSize, kTextDark, TextAlign::Left, true));
-  Label(w, panel, "Note", "每次1000星星", {1, 1}, {-40 - 200, -58}, {400, 50}, Style(kCaptionSize, kMuted, TextAlign::Right));
+  Label(w, panel, "Title", engine::Tr("更换涂装"), {0, 1}, {126 + 150, -58}, {300, 76}, Style(kButtonSize, kTextDark, TextAlign::Left, true));
+  Label(w, panel, "Note", engine::Tr("每次1000星星"), {1, 1}, {-40 - 200, -58}, {400, 50}, Style(kCaptionSize, kMuted, TextAlign::Right));
 
   GameObject& list = Group(w, panel, "ColorList", {0.5f, 0}, {0, 140}, {960, 128});
   list.AddComponent<SwatchRow>();
@@ -232,7 +233,7 @@ void BuildUpgradeScene(World& w) {
   BuildTopBar(w, root, mgr, self);
   BuildUpgrades(w, root, mgr, self);
   BuildColors(w, root, mgr, self);
-  Button(w, root, "BtnDelete", {0.5f, 0}, {0, 105}, {560, 120}, {"删除飞机", ButtonStyle::Danger, "", ""},
+  Button(w, root, "BtnDelete", {0.5f, 0}, {0, 105}, {560, 120}, {engine::Tr("删除飞机"), ButtonStyle::Danger, "", ""},
          Call(self, &Mgr::BtnDelete));
 }
 

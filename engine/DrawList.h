@@ -46,6 +46,7 @@ struct DrawText {
   bool bold = false;
   Vec2 shadowOffset{0, 0};   // canvas pixels (x right, y up); {0, 0} for no shadow
   Color shadowColor{0, 0, 0, 0};
+  float minFontSize = 0;     // shrink-to-fit floor; 0: always fontSize
 };
 
 struct DrawItem {

@@ -41,6 +41,9 @@ class Text : public Component {
  public:
   std::string text;
   float fontSize = 40;  // canvas pixels
+  // Text too large for its rectangle is drawn smaller, down to this size
+  // (canvas pixels); 0 keeps fontSize whatever the rectangle.
+  float minFontSize = 0;
   Color color{0.12f, 0.2f, 0.28f, 1};
   TextAlign alignment = TextAlign::Center;
   bool wrap = true;

@@ -302,7 +302,7 @@ void UiSystem::Draw(DrawList& out) const {
     }
     if (auto* t = o->ui().text; t && t->enabled && !t->text.empty()) {
       push(DrawText{t->displayText(), r, t->fontSize, t->color, t->alignment, t->wrap, t->bold, t->shadowOffset,
-                    t->shadowColor});
+                    t->shadowColor, t->minFontSize});
     }
   }
   spare_ = std::move(objs);

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and be tested.
 # Quick when everything is present: it asks dpkg first and calls apt-get only
-# for what is missing. Usage: scripts/deps.sh [play|test]
+# for what is missing. Usage: scripts/deps.sh [play|test|package]
 set -euo pipefail
 what=${1:-play}
 
 build_pkgs=(cmake ninja-build pkg-config g++
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev libgl1-mesa-dri nlohmann-json3-dev libssl-dev
-  libcli11-dev libbox2d-dev fonts-wqy-microhei)
+  libcli11-dev libbox2d-dev fonts-wqy-microhei libicu-dev gettext)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox imagemagick sox)
+  clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox imagemagick sox
+  dpkg-dev file lintian appstream desktop-file-utils)
+# Making the Debian package: dpkg-shlibdeps, and file, which CPack runs on it.
+package_pkgs=(dpkg-dev file)
 
 pkgs=("${build_pkgs[@]}")
 [ "$what" = test ] && pkgs+=("${test_pkgs[@]}")
+[ "$what" = package ] && pkgs+=("${package_pkgs[@]}")
 
 missing=()
 for p in "${pkgs[@]}"; do

@@ -19,3 +19,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print
   "$build/save_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
   -dict=tests/fuzz/save.dict -artifact_prefix="$build/" -print_final_stats=1 \
   "$corpus" tests/fuzz/seeds
+
+# The translation catalog reader, a tenth of the time, from the game's own catalogs.
+mo_corpus="$build/mo-corpus"
+mkdir -p "$mo_corpus"
+for po in po/*.po; do msgfmt -o "$mo_corpus/$(basename "$po" .po).mo" "$po"; done
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  "$build/mo_fuzzer" -max_total_time="$(( (seconds + 9) / 10 ))" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  -artifact_prefix="$build/mo-" -print_final_stats=1 "$mo_corpus"

@@ -18,14 +18,14 @@ constexpr engine::Color kRed{1, 0, 0, 1};
 }  // namespace
 
 engine::GameObject* ShowTip(engine::GameObject& parent, const std::string& content) {
-  return CommManager::AddPrefabGameTipPanel(parent, "游戏提示", content, GameConfig::CBlueBlackFull);
+  return CommManager::AddPrefabGameTipPanel(parent, engine::Tr("游戏提示"), content, GameConfig::CBlueBlackFull);
 }
 
 engine::GameObject* ShowRed(engine::GameObject& parent, const std::string& content) {
-  return CommManager::AddPrefabGameTipPanel(parent, "游戏提示", content, kRed);
+  return CommManager::AddPrefabGameTipPanel(parent, engine::Tr("游戏提示"), content, kRed);
 }
 
-engine::GameObject* ShowTamper(engine::GameObject& parent) { return ShowRed(parent, "可能存在篡改游戏数据，导致游戏错乱！"); }
+engine::GameObject* ShowTamper(engine::GameObject& parent) { return ShowRed(parent, engine::Tr("可能存在篡改游戏数据，导致游戏错乱！")); }
 
 engine::GameObject* ShowWalletUnreadable(engine::GameObject& parent) {
   return ShowRed(parent, engine::Tr("星星和广告点的存档文件无法读取，请检查存档目录的权限！<br>本次未做任何更改。"));
@@ -74,7 +74,7 @@ bool TellBuyProblem(engine::GameObject& parent, BuyResult result) {
 engine::GameObject* AskYesNo(engine::GameObject& parent, const std::string& question, ConfirmBackEventHandler onYes) {
   engine::GameObject* dlg = CommManager::AddPrefabConfirmDialogPanel(parent);
   if (!dlg) return nullptr;
-  if (auto* c = dlg->GetComponent<ConfirmDialogManager>()) c->InitView("游戏确认", question, std::move(onYes), nullptr);
+  if (auto* c = dlg->GetComponent<ConfirmDialogManager>()) c->InitView(engine::Tr("游戏确认"), question, std::move(onYes), nullptr);
   return dlg;
 }
 

@@ -1,5 +1,7 @@
 #include "game/Config/GameConfig.h"
 
+#include "engine/Translate.h"
+
 namespace game {
 
 const std::string GameConfig::white = "White";
@@ -87,17 +89,17 @@ std::vector<ChangJingModel> GameConfig::GetChangJingList() {
 
 std::vector<PlanePtr> GameConfig::GetDeafultPlaneList() {
   return {
-      MakeModel(1, "尖头飞机", "FeiJi1", "FeiJi1/feiji1", 1.2f, 1.3f, 0.8f, 1.3f, 110),
-      MakeModel(2, "平头飞机", "FeiJi2", "FeiJi2/feiji2", 0.8f, 1.5f, 0.9f, 1.1f, 200),
-      MakeModel(3, "燕式飞机", "FeiJi3", "FeiJi3/feiji3", 0.9f, 1.0f, 0.4f, 2.2f, 100),
-      MakeModel(4, "翼式飞机", "FeiJi4", "FeiJi4/feiji4", 1.0f, 1.3f, 0.7f, 1.7f, 120),
+      MakeModel(1, engine::TrNoop("尖头飞机"), "FeiJi1", "FeiJi1/feiji1", 1.2f, 1.3f, 0.8f, 1.3f, 110),
+      MakeModel(2, engine::TrNoop("平头飞机"), "FeiJi2", "FeiJi2/feiji2", 0.8f, 1.5f, 0.9f, 1.1f, 200),
+      MakeModel(3, engine::TrNoop("燕式飞机"), "FeiJi3", "FeiJi3/feiji3", 0.9f, 1.0f, 0.4f, 2.2f, 100),
+      MakeModel(4, engine::TrNoop("翼式飞机"), "FeiJi4", "FeiJi4/feiji4", 1.0f, 1.3f, 0.7f, 1.7f, 120),
   };
 }
 
 std::vector<ColorModel> GameConfig::GetDeafultColorList() {
   return {
-      {"经典原色", white, Czhuti}, {"翡翠之绿", green, Cgreen}, {"天空之蓝", blue, Cblue},
-      {"暖阳之黄", yellow, Cyellow}, {"樱花之粉", fen, Cfen},     {"沙滩之米", mi, Cmise},
+      {engine::TrNoop("经典原色"), white, Czhuti}, {engine::TrNoop("翡翠之绿"), green, Cgreen}, {engine::TrNoop("天空之蓝"), blue, Cblue},
+      {engine::TrNoop("暖阳之黄"), yellow, Cyellow}, {engine::TrNoop("樱花之粉"), fen, Cfen},     {engine::TrNoop("沙滩之米"), mi, Cmise},
   };
 }
 

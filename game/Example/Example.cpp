@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/CommWidget/Dialogs.h"
 #include "game/Example/ExampleRewardAd.h"
@@ -120,7 +121,7 @@ void Example::SdkInitCallback(bool success, const std::string& message) {
 }
 
 void Example::FinishInit(bool success, const std::string& message) {
-  SetInformation(std::string("初始化结束：success: ") + TrueFalse(success) + ", message: " + message);
+  SetInformation(engine::Fill(engine::Tr("初始化结束：success: {0}, message: {1}"), {TrueFalse(success), message}));
   if (success) ChuShiHuaWanCheng();
 }
 
@@ -133,7 +134,7 @@ void Example::ChuShiHuaWanCheng() {
 void Example::GNAdDian() {
   if (!isChuShiHua.load()) {
     if (engine::GameObject* canvas = world().Find("GameCanvas"))
-      dialogs::ShowRed(*canvas, "请等待广告初始化完成后，再加载广告！");
+      dialogs::ShowRed(*canvas, engine::Tr("请等待广告初始化完成后，再加载广告！"));
     return;
   }
   if (rewardAd.load()) {

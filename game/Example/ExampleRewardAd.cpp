@@ -4,6 +4,7 @@
 
 #include "BuildSettings.h"
 #include "engine/Log.h"
+#include "engine/Translate.h"
 
 namespace game {
 
@@ -52,7 +53,7 @@ ads::AdSlot ExampleRewardAd::BuildRewardSlot() {
       .SetCodeId(build_settings::kAdRewardSlotId)
       .SetUserID("174523")
       .SetOrientation(ads::Orientation::Vertical)
-      .SetRewardName("点数")
+      .SetRewardName(engine::Tr("点数"))
       .SetRewardAmount(1)
       .SetMediaExtra("media_extra")
       .SetMediationAdSlot(std::move(mediation))
@@ -71,7 +72,7 @@ void ExampleRewardAd::ShowReward(Example& example) {
   std::shared_ptr<ads::RewardVideoAd> ad = example.rewardAd.load();
   if (!ad) {
     engine::log::Error("ads: no rewarded video to show; load one first");
-    example.SetInformation("请先加载广告");
+    example.SetInformation(engine::Tr("请先加载广告"));
     return;
   }
   Example::Handle h = example.handle();
@@ -181,36 +182,36 @@ void ExampleRewardAd::RewardAdInteractionListener::OnAdClose() {
 
 void ExampleRewardAd::AppDownloadListener::OnIdle() {
   Log("download idle");
-  OnMain(example_, [](Example& e) { e.SetInformation("OnIdle，下载未开始"); });
+  OnMain(example_, [](Example& e) { e.SetInformation(engine::Tr("OnIdle，下载未开始")); });
 }
 
 void ExampleRewardAd::AppDownloadListener::OnDownloadActive(long totalBytes, long currBytes,
                                                             const std::string& fileName, const std::string& appName) {
   Log("downloading " + fileName + " (" + appName + ") " + Bytes(totalBytes, currBytes));
-  OnMain(example_, [](Example& e) { e.SetInformation("下载中，点击下载区域暂停"); });
+  OnMain(example_, [](Example& e) { e.SetInformation(engine::Tr("下载中，点击下载区域暂停")); });
 }
 
 void ExampleRewardAd::AppDownloadListener::OnDownloadPaused(long totalBytes, long currBytes,
                                                             const std::string& fileName, const std::string& appName) {
   Log("download paused " + fileName + " (" + appName + ") " + Bytes(totalBytes, currBytes));
-  OnMain(example_, [](Example& e) { e.SetInformation("下载暂停，点击下载区域继续"); });
+  OnMain(example_, [](Example& e) { e.SetInformation(engine::Tr("下载暂停，点击下载区域继续")); });
 }
 
 void ExampleRewardAd::AppDownloadListener::OnDownloadFailed(long totalBytes, long currBytes,
                                                             const std::string& fileName, const std::string& appName) {
   engine::log::Error("ads: download failed " + fileName + " (" + appName + ") " + Bytes(totalBytes, currBytes));
-  OnMain(example_, [](Example& e) { e.SetInformation("下载失败，点击下载区域重新下载"); });
+  OnMain(example_, [](Example& e) { e.SetInformation(engine::Tr("下载失败，点击下载区域重新下载")); });
 }
 
 void ExampleRewardAd::AppDownloadListener::OnDownloadFinished(long totalBytes, const std::string& fileName,
                                                               const std::string& appName) {
   Log("download finished " + fileName + " (" + appName + ") " + std::to_string(totalBytes) + " bytes");
-  OnMain(example_, [](Example& e) { e.SetInformation("下载完成"); });
+  OnMain(example_, [](Example& e) { e.SetInformation(engine::Tr("下载完成")); });
 }
 
 void ExampleRewardAd::AppDownloadListener::OnInstalled(const std::string& fileName, const std::string& appName) {
   Log("installed " + fileName + " (" + appName + ")");
-  OnMain(example_, [](Example& e) { e.SetInformation("安装完成，点击下载区域打开"); });
+  OnMain(example_, [](Example& e) { e.SetInformation(engine::Tr("安装完成，点击下载区域打开")); });
 }
 
 void ExampleRewardAd::AdInteractionListener::OnAdEvent(int code, const std::map<std::string, std::string>& map) {

@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "platform/ads/DemoAdVideo.h"
 #include "platform/ads/SimulatedAd.h"
@@ -60,9 +61,9 @@ class Network : public AdSdk {
       configured = configured_;
     }
     bool ok = configured && s.mode != Mode::FailInit;
-    std::string message = !configured                  ? "演示广告网络尚未配置"
-                          : s.mode == Mode::FailInit ? "演示广告网络初始化失败（--ads fail-init）"
-                                                     : "演示广告网络已就绪";
+    std::string message = !configured                  ? engine::Tr("演示广告网络尚未配置")
+                          : s.mode == Mode::FailInit ? engine::Tr("演示广告网络初始化失败（--ads fail-init）")
+                                                     : engine::Tr("演示广告网络已就绪");
     engine::World* w = engine::World::Current();
     auto deliver = [this, ok, message, callback] {
       detail::OnWorker([&] {
@@ -111,13 +112,13 @@ class Native : public AdNative {
     engine::log::Info("ads: demo network loading a rewarded video for slot " + slot.codeId);
     if (!TheNetwork().IsSdkReady()) {
       detail::After(*w, 0.1, [main, listener] {
-        detail::Deliver(main, [&] { listener->OnError(kErrorNotStarted, "演示广告网络尚未启动"); });
+        detail::Deliver(main, [&] { listener->OnError(kErrorNotStarted, engine::Tr("演示广告网络尚未启动")); });
       });
       return;
     }
     if (s.mode == Mode::NoFill) {
       detail::After(*w, s.loadDelay, [main, listener] {
-        detail::Deliver(main, [&] { listener->OnError(kErrorNoFill, "演示广告网络暂无可播放的视频（无填充）"); });
+        detail::Deliver(main, [&] { listener->OnError(kErrorNoFill, engine::Tr("演示广告网络暂无可播放的视频（无填充）")); });
       });
       return;
     }

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "platform/ads/SimulatedAd.h"
 
@@ -19,7 +20,9 @@ constexpr long kDownloadBytes = 8 * 1024 * 1024;
 constexpr const char* kDownloadFile = "demo_app.apk";
 constexpr const char* kDownloadApp = "演示应用";
 
-std::string Seconds(float left) { return std::to_string(static_cast<int>(std::ceil(std::max(0.0f, left)))) + " 秒"; }
+std::string Seconds(float left) {
+  return engine::Fill(engine::Tr("{0} 秒"), {std::to_string(static_cast<int>(std::ceil(std::max(0.0f, left))))});
+}
 
 // The layout, from the registered template; without one (a world that has
 // not registered the game's content), a bare full-canvas root that still
@@ -138,14 +141,14 @@ void DemoAdVideo::Update(float dt) {
       download_ = DownloadState::Finished;
       installAt_ = t_ + 0.6f;
       ad_->Download([](IAppDownloadListener& l) { l.OnDownloadFinished(kDownloadBytes, kDownloadFile, kDownloadApp); });
-      if (auto* b = barText_.get()) b->text = "演示下载完成";
+      if (auto* b = barText_.get()) b->text = engine::Tr("演示下载完成");
     } else if (auto* b = barText_.get()) {
-      b->text = "演示下载中 " + std::to_string(static_cast<int>(100 * downloaded_ / kDownloadBytes)) + "%";
+      b->text = engine::Fill(engine::Tr("演示下载中 {0}%"), {std::to_string(static_cast<int>(100 * downloaded_ / kDownloadBytes))});
     }
   } else if (download_ == DownloadState::Finished && t_ >= installAt_) {
     download_ = DownloadState::Installed;
     ad_->Download([](IAppDownloadListener& l) { l.OnInstalled(kDownloadFile, kDownloadApp); });
-    if (auto* b = barText_.get()) b->text = "演示安装完成（什么也没有安装）";
+    if (auto* b = barText_.get()) b->text = engine::Tr("演示安装完成（什么也没有安装）");
   }
 }
 
@@ -175,7 +178,7 @@ void DemoAdVideo::End(bool skipped) {
   skipped_ = skipped;
   if (auto* k = skip_.get()) k->SetActive(false);
   if (auto* c = countdown_.get()) c->text = Seconds(0);
-  if (auto* e = endText_.get()) e->text = skipped ? "已跳过<br>本次没有奖励" : "视频播放完毕<br>奖励已发放";
+  if (auto* e = endText_.get()) e->text = skipped ? engine::Tr("已跳过<br>本次没有奖励") : engine::Tr("视频播放完毕<br>奖励已发放");
   if (auto* card = endCard_.get()) card->SetActive(true);
   if (!skipped) {
     engine::log::Info("ads: demo video " + std::to_string(ad_->serial()) + " played to the end");
@@ -223,7 +226,7 @@ void DemoAdVideo::BtnAdBar() {
     case DownloadState::Active:
       download_ = DownloadState::Paused;
       ad_->Download([&](IAppDownloadListener& l) { l.OnDownloadPaused(kDownloadBytes, cur, kDownloadFile, kDownloadApp); });
-      if (auto* b = barText_.get()) b->text = "演示下载已暂停，点击继续";
+      if (auto* b = barText_.get()) b->text = engine::Tr("演示下载已暂停，点击继续");
       break;
     case DownloadState::Finished:
     case DownloadState::Installed:

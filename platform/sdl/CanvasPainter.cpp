@@ -6,6 +6,7 @@
 
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/IdleEviction.h"
+#include "platform/sdl/TextFit.h"
 
 namespace platform_sdl {
 
@@ -479,16 +480,19 @@ void CanvasPainter::DrawOne(const engine::DrawRect& d) {
 TextKey CanvasPainter::Key(const engine::DrawText& t) const { return Key(t, box_); }
 
 TextKey CanvasPainter::Key(const engine::DrawText& t, const Letterbox& box) {
-  SDL_FRect f = box.ToWindowRect(Normalised(t.rect));
   SDL_Color c = ToSdl(t.color);
   int column = Column(t.align);
+  const TextFitRequest fit = FitRequestOf(t, box.scale);
   return TextKey{
       .text = t.text,
-      .pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * box.scale))),
+      .pixelSize = fit.pixelSize,
       .rgba = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a,
-      .wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::floor(f.w))) : 0,
+      .wrapWidth = t.wrap ? fit.boxWidth : 0,
       .bold = t.bold,
       .lineAlign = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER,
+      .boxWidth = fit.boxWidth,
+      .boxHeight = fit.boxHeight,
+      .minPixelSize = fit.minPixelSize,
   };
 }
 

@@ -6,88 +6,13 @@
 
 #include "engine/Log.h"
 #include "platform/sdl/IdleEviction.h"
-#include "platform/sdl/LastLine.h"
+#include "platform/sdl/TextFit.h"
 
 namespace platform_sdl {
 
 namespace {
 
 constexpr long kFontIdleFrames = 60 * 60 * 5;  // five minutes at 60 fps
-
-// ---- line breaking ----
-// Chinese text may break between any two characters, but a line never starts
-// with closing punctuation nor ends with opening punctuation, and a run of
-// Latin letters, digits and signs ("(1.32)", "->>>") stays whole. SDL_ttf's
-// own wrapping knows none of this, so lines are broken here and rendered
-// with explicit line ends.
-
-// The code point starting at s[i]; i moves past it.
-char32_t NextCodePoint(const std::string& s, size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-  char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-  ++i;
-  for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-  return cp;
-}
-
-bool NoLineStart(char32_t c) {
-  static constexpr char32_t kSet[] = U"，。、：；！？）》」』】〕〉’”％…—·,.:;!?)]}%";
-  return std::find(std::begin(kSet), std::end(kSet) - 1, c) != std::end(kSet) - 1;
-}
-bool NoLineEnd(char32_t c) {
-  static constexpr char32_t kSet[] = U"（《「『【〔〈‘“([{";
-  return std::find(std::begin(kSet), std::end(kSet) - 1, c) != std::end(kSet) - 1;
-}
-// Ends a phrase: a good place for a break when the line is well filled.
-bool EndsPhrase(char32_t c) {
-  static constexpr char32_t kSet[] = U"，。、：；！？,;!?";
-  return std::find(std::begin(kSet), std::end(kSet) - 1, c) != std::end(kSet) - 1;
-}
-bool IsLatin(char32_t c) { return c > 0x20 && c < 0x80; }
-
-// A piece that is never split: a character with the punctuation that clings
-// to it, or a Latin run.
-struct Piece {
-  std::string text;
-  bool space = false;   // a space: dropped where the line breaks
-  bool phraseEnd = false;
-};
-
-std::vector<Piece> Pieces(const std::string& para) {
-  std::vector<Piece> out;
-  bool glueNext = false;  // the previous piece ended with opening punctuation
-  for (size_t i = 0; i < para.size();) {
-    size_t start = i;
-    char32_t c = NextCodePoint(para, i);
-    std::string ch = para.substr(start, i - start);
-    if (c == U' ') {
-      out.push_back({ch, true, false});
-      glueNext = false;
-      continue;
-    }
-    bool latinRun = !out.empty() && !out.back().space && IsLatin(c) && c != U'(' &&
-                    !out.back().text.empty() && IsLatin(static_cast<unsigned char>(out.back().text.back()));
-    if (!out.empty() && !out.back().space && (glueNext || NoLineStart(c) || latinRun)) {
-      out.back().text += ch;
-    } else {
-      out.push_back({ch, false, false});
-    }
-    out.back().phraseEnd = EndsPhrase(c);
-    glueNext = NoLineEnd(c);
-  }
-  return out;
-}
-
-int Width(TTF_Font* font, const std::string& s) {
-  int w = 0, h = 0;
-  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-  return w;
-}
-
-// How far the bold copies reach: one pixel for body text in the default
-// window, two at full canvas size.
-int BoldReach(int pixelSize) { return std::max(1, (pixelSize + 12) / 24); }
 
 // A lighter synthetic bold than SDL_ttf's (which swells the outlines and fills
 // dense characters such as 删 into a blob at small sizes): the glyphs drawn
@@ -118,57 +43,6 @@ SurfacePtr Embolden(SDL_Surface* src, int reach) {
 }
 
 }  // namespace
-
-std::string BreakLines(TTF_Font* font, const std::string& text, int width) {
-  std::string out;
-  size_t from = 0;
-  while (true) {
-    size_t nl = text.find('\n', from);
-    std::string para = text.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
-    std::vector<Piece> pieces = Pieces(para);
-    std::vector<LinePieces> lines;
-    size_t i = 0;
-    while (i < pieces.size()) {
-      while (i < pieces.size() && pieces[i].space && !lines.empty()) ++i;  // no space at a line start
-      if (i == pieces.size()) break;
-      std::string line;
-      size_t first = i, lastPhrase = 0;  // lastPhrase: pieces taken up to a phrase end
-      int phraseWidth = 0;
-      while (i < pieces.size()) {
-        std::string next = line + pieces[i].text;
-        int w = Width(font, next);
-        if (w > width && i > first) break;
-        line = std::move(next);
-        ++i;
-        if (pieces[i - 1].phraseEnd) {
-          lastPhrase = i;
-          phraseWidth = w;
-        }
-      }
-      // Broken inside a phrase: go back to the phrase end when that still
-      // fills most of the line.
-      if (i < pieces.size() && lastPhrase > first && lastPhrase < i && phraseWidth * 10 >= width * 7) i = lastPhrase;
-      size_t end = i;
-      while (end > first && pieces[end - 1].space) --end;  // no space at a line end
-      LinePieces taken;
-      for (size_t k = first; k < end; ++k) taken.push_back(pieces[k].text);
-      lines.push_back(std::move(taken));
-    }
-    NoLoneLastCharacter(lines, [font](const std::string& s) { return Width(font, s); }, width);
-    if (lines.empty()) lines.emplace_back();
-    for (size_t k = 0; k < lines.size(); ++k) {
-      if (k) out += '\n';
-      std::string line;
-      for (const auto& p : lines[k]) line += p;
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      out += line;
-    }
-    if (nl == std::string::npos) break;
-    out += '\n';
-    from = nl + 1;
-  }
-  return out;
-}
 
 TextCache::TextCache(TextureAtlas& atlas, std::string fontFile, int faceIndex)
     : atlas_(atlas), fontFile_(std::move(fontFile)), faceIndex_(faceIndex) {}
@@ -206,18 +80,37 @@ TextTexture TextCache::Image(Entry& e) {
   return {image.texture, image.rect, e.w, e.h};
 }
 
-SurfacePtr TextCache::RenderSurface(TTF_Font* font, const TextKey& key) {
-  if (!font || key.text.empty()) return nullptr;
-  const int pixelSize = std::clamp(key.pixelSize, 1, 1000);
+namespace {
+
+// The fitted lines in `font`, with the light bold where asked.
+SurfacePtr Draw(TTF_Font* font, const TextKey& key, const TextFit& fit) {
   TTF_SetFontWrappedAlign(font, key.lineAlign);
   SDL_Color fg{static_cast<Uint8>(key.rgba >> 24), static_cast<Uint8>(key.rgba >> 16),
                static_cast<Uint8>(key.rgba >> 8), 255};
   // The family has no bold face (see Embolden).
-  const int reach = key.bold ? BoldReach(pixelSize) : 0;
-  std::string lines = key.wrapWidth > 0 ? BreakLines(font, key.text, std::max(1, key.wrapWidth - reach)) : key.text;
-  SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), fg, 0));
+  const int reach = key.bold ? BoldReach(fit.pixelSize) : 0;
+  SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, fit.lines.c_str(), fg, 0));
   if (surface && reach > 0) surface = Embolden(surface.get(), reach);
   return surface;
+}
+
+TextFitRequest RequestOf(const TextKey& key) {
+  return {.text = key.text, .pixelSize = std::clamp(key.pixelSize, 1, 1000), .minPixelSize = key.minPixelSize,
+          .boxWidth = key.wrapWidth > 0 ? key.wrapWidth : key.boxWidth, .boxHeight = key.boxHeight,
+          .wrap = key.wrapWidth > 0, .bold = key.bold};
+}
+
+bool MayShrink(const TextKey& key) { return key.minPixelSize > 0 && key.minPixelSize < key.pixelSize; }
+
+}  // namespace
+
+SurfacePtr TextCache::RenderSurface(TTF_Font* font, const TextKey& key) {
+  if (!font || key.text.empty()) return nullptr;
+  TextFitRequest request = RequestOf(key);
+  TextFit fit = LayOut(font, request, request.pixelSize);
+  // Too large for its box: another size, which only the cache's fonts give.
+  if (!fit.fits && MayShrink(key)) return nullptr;
+  return Draw(font, key, fit);
 }
 
 bool TextCache::Store(const TextKey& key, Entry& e, SurfacePtr surface) {
@@ -237,11 +130,30 @@ bool TextCache::Store(const TextKey& key, Entry& e, SurfacePtr surface) {
 }
 
 bool TextCache::Render(const TextKey& key, Entry& e) {
-  TTF_Font* font = Font(std::clamp(key.pixelSize, 1, 1000));
-  if (!font || key.text.empty()) return false;
-  SurfacePtr surface = RenderSurface(font, key);
+  if (key.text.empty()) return false;
+  TextFitRequest request = RequestOf(key);
+  TTF_Font* font = Font(request.pixelSize);
+  if (!font) return false;
+  TextFit fit = LayOut(font, request, request.pixelSize);
+  if (!fit.fits && MayShrink(key)) {
+    // The largest size down to the floor that fits, tried in one resized
+    // face, then laid out again in the face that draws it.
+    const int size = FitText(request, [this](int s) { return Measurer(s); }).pixelSize;
+    font = Font(size);
+    if (!font) return false;
+    fit = LayOut(font, request, size);
+  }
+  SurfacePtr surface = Draw(font, key, fit);
   ++renderCount_;
   return Store(key, e, std::move(surface));
+}
+
+TTF_Font* TextCache::Measurer(int pixelSize) {
+  if (!measurer_) {
+    measurer_ = OpenFont(fontFile_, faceIndex_, pixelSize);
+    if (!measurer_) return nullptr;
+  }
+  return TTF_SetFontSize(measurer_.get(), pixelSize) == 0 ? measurer_.get() : nullptr;
 }
 
 void TextCache::Adopt(const TextKey& key, SurfacePtr surface) {

@@ -1,10 +1,11 @@
 #pragma once
 // Text rendered by SDL_ttf into textures, cached by everything that changes
 // its pixels: (text, pixel size, colour, wrap width, bold, line alignment).
-// Lines are broken here, by the rules of Chinese text (no line starts with
-// a comma, Latin runs such as "(1.32)" stay whole), and multi-line text goes
-// through the wrapped renderer with explicit line ends, as the single-line
-// ones show '\n' as a missing glyph. Bold is a light synthetic bold (the face
+// Lines are broken here (LineBreaker: the Unicode rules through ICU with the
+// game's own on top), text too large for its box is drawn smaller down to
+// its floor (TextFit), and multi-line text goes through the wrapped renderer
+// with explicit line ends, as the single-line ones show '\n' as a missing
+// glyph. Bold is a light synthetic bold (the face
 // has none). Rendered text lives in the atlas (a label that changes every
 // frame takes the places its old values freed). Entries not drawn for a
 // while are evicted.
@@ -17,15 +18,6 @@
 
 namespace platform_sdl {
 
-// `text` with line ends put in so that no line is wider than `width` pixels
-// in `font` (a piece that cannot be split and is wider gets a line of its
-// own). Breaks fall between Chinese characters or at spaces, never before
-// closing punctuation (，。） ...) nor after opening punctuation, never inside
-// a Latin run; a break inside a phrase moves back to the phrase's end (after
-// "，" and the like) when that line still fills 70% of the width; and no
-// paragraph ends on one lone character (NoLoneLastCharacter).
-std::string BreakLines(TTF_Font* font, const std::string& text, int width);
-
 struct TextKey {
   std::string text;
   int pixelSize = 0;
@@ -33,6 +25,12 @@ struct TextKey {
   int wrapWidth = 0;  // window pixels; 0 breaks only at '\n'
   bool bold = false;
   int lineAlign = TTF_WRAPPED_ALIGN_CENTER;
+  // Shrink to fit: the box (boxWidth counts when not wrapping; wrapWidth is
+  // the width otherwise; 0 for no limit) and the smallest pixel size; a
+  // minPixelSize of 0 keeps pixelSize.
+  int boxWidth = 0;
+  int boxHeight = 0;
+  int minPixelSize = 0;
   auto operator<=>(const TextKey&) const = default;
 };
 
@@ -57,7 +55,8 @@ class TextCache {
 
   // For texts made before the window had a renderer (on another thread,
   // with fonts of its own): the font as this cache opens it, the text's
-  // pixels, and taking both in.
+  // pixels (nullptr for one that needs shrinking to fit, which the cache
+  // renders when drawn), and taking both in.
   static FontPtr OpenFont(const std::string& file, int faceIndex, int pixelSize);
   static SurfacePtr RenderSurface(TTF_Font* font, const TextKey& key);
   void AdoptFont(int pixelSize, FontPtr font);
@@ -73,6 +72,7 @@ class TextCache {
     long lastUsed = 0;
   };
   TTF_Font* Font(int pixelSize);
+  TTF_Font* Measurer(int pixelSize);  // one face resized for measuring
   bool Render(const TextKey& key, Entry& e);
   bool Store(const TextKey& key, Entry& e, SurfacePtr surface);
   TextTexture Image(Entry& e);
@@ -85,6 +85,7 @@ class TextCache {
     long lastUsed = 0;
   };
   std::map<int, FontEntry> fonts_;
+  FontPtr measurer_;
   std::map<TextKey, Entry> textures_;
   long frame_ = 0;
   int renderCount_ = 0;

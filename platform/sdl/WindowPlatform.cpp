@@ -17,6 +17,7 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/FrameCompare.h"
@@ -166,7 +167,7 @@ bool WindowPlatform::Init() {
     return false;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_.reset(SDL_CreateWindow("Ventaloft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options_.width, 1),
+  window_.reset(SDL_CreateWindow(engine::Tr("Ventaloft").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options_.width, 1),
                                  std::max(options_.height, 1), flags));
   if (!window_) {
     std::fprintf(stderr, "ventaloft: cannot open a window: %s\n", SDL_GetError());

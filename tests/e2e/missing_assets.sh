@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program copied alone into an empty folder must stop at start-up, with
-# status 1, naming both places it looked for the assets.
+# status 1, naming every place it looked for the assets.
 set -uo pipefail
 exe=$1
 dir=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-e2e-XXXXXX")
@@ -11,7 +11,7 @@ cp "$exe" "$dir/bin/ventaloft"
 got=$?
 fail=0
 [ "$got" -eq 1 ] || { echo "FAILED: exit status $got, expected 1" >&2; fail=1; }
-for p in "$dir/bin/assets" "$dir/share/ventaloft/assets"; do
+for p in "$dir/bin/assets" "$dir/share/ventaloft/assets" "$dir/share/games/ventaloft/assets"; do
   grep -Fq -- "$p" "$dir/err" || { echo "FAILED: the message does not name $p" >&2; fail=1; }
 done
 [ ! -e "$dir/data" ] || { echo "FAILED: a data folder was made before the assets were found" >&2; fail=1; }

@@ -4,6 +4,7 @@
 
 #include "BuildSettings.h"
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
 #include "game/Comm/CommManager.h"
@@ -48,8 +49,8 @@ void AdSettingSceneManager::Start() {
 }
 
 void AdSettingSceneManager::InitView() {
-  SetText(textBanBen, std::string("应用版本：V ") + build_settings::kVersion);
-  SetText(textAppName, std::string("应用名称：") + build_settings::kProductName);
+  SetText(textBanBen, std::string(engine::Tr("应用版本：V ")) + build_settings::kVersion);
+  SetText(textAppName, std::string(engine::Tr("应用名称：")) + build_settings::kProductName);
   DataManager::WalletRead read = DataManager::ReadAdLiBaoSettingData();
   const std::optional<TAdLiBaoSetting>& wallet = read.envelope;
   SetText(textGuangGaoDian, wallet ? std::to_string(wallet->adlibaomodel.adcount) : "-");
@@ -103,17 +104,17 @@ void AdSettingSceneManager::BtnBgmoOnClick() {
 
 void AdSettingSceneManager::ChuShiHuaAd() {
   if (auto* ad = gameObject().GetComponent<Example>()) ad->ChuShiHua();
-  SetText(textBtnAd, "正在广告初始化中  请稍后...");
+  SetText(textBtnAd, engine::Tr("正在广告初始化中  请稍后..."));
 }
 
 void AdSettingSceneManager::ChuShiHuaWanCheng() {
-  SetText(textBtnAd, "点击播放广告");
+  SetText(textBtnAd, engine::Tr("点击播放广告"));
   Show(btnAdOff, false);
   Show(btnAdOn, true);
   dialogs::ShowRed(
       gameObject(),
-      "初始化完成，可以点击播放！不过有些广告很恶心，先给您抱歉！因此建议：<br>1.禁用方向感应和安装权限。<br>2."
-      "要下载软件的广告建议直接关闭。<br>3.不出名的跳转别乱点。");
+      engine::Tr("初始化完成，可以点击播放！不过有些广告很恶心，先给您抱歉！因此建议：<br>1.禁用方向感应和安装权限。<br>2."
+                 "要下载软件的广告建议直接关闭。<br>3.不出名的跳转别乱点。"));
 }
 
 void AdSettingSceneManager::BtnWatchAd() {
@@ -133,7 +134,7 @@ void AdSettingSceneManager::WatchAdComplete() {
     return;
   }
   InitView();
-  CommManager::AddPrefabGameTipPanel(gameObject(), "游戏提示", "广告点数 +1", GameConfig::Cgreen);
+  CommManager::AddPrefabGameTipPanel(gameObject(), engine::Tr("游戏提示"), engine::Tr("广告点数 +1"), GameConfig::Cgreen);
 }
 
 void AdSettingSceneManager::AddAdCount() {

@@ -136,7 +136,7 @@ void EndPanelManager::BtnFanBei() {
     dialogs::ShowSaveFailed(gameObject());
     return;
   }
-  dialogs::AskYesNo(*this, "使用一个广告点，可以将本局获得星星翻倍，请问您是否使用？", &EndPanelManager::ConfirmBackEvent);
+  dialogs::AskYesNo(*this, engine::Tr("使用一个广告点，可以将本局获得星星翻倍，请问您是否使用？"), &EndPanelManager::ConfirmBackEvent);
 }
 
 void EndPanelManager::ConfirmBackEvent(const std::string& /*result*/) {
@@ -147,7 +147,7 @@ void EndPanelManager::ConfirmBackEvent(const std::string& /*result*/) {
   if (result == BuyResult::NotEnough) {
     CommController::PlayYinXiaoAlertMusic();
     dialogs::ShowTip(gameObject(),
-                     "很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！");
+                     engine::Tr("很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！"));
     return;
   }
   if (dialogs::TellBuyProblem(gameObject(), result)) return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/Comm/CommManager.h"
 #include "game/Comm/CommMethod.h"
@@ -154,8 +155,8 @@ void GameSceneManager::AddHengFeng() {
   if (engine::GameObject* p = hengfengPanel.get()) p->SetActive(true);
   if (engine::Text* t = textHengFeng.get()) {
     t->gameObject().SetActive(true);
-    t->text = "注意：横风即将来袭，风力(" + FormatFloat(hengfengfengli) + ")，风向(" + arrow + ")，持续(" +
-              FormatFloat(hengfengchixu) + "秒)。";
+    t->text = engine::Fill(engine::Tr("注意：横风即将来袭，风力({0})，风向({1})，持续({2}秒)。"),
+                           {FormatFloat(hengfengfengli), arrow, FormatFloat(hengfengchixu)});
   }
   if (engine::Slider* s = sliderHengFeng.get()) s->gameObject().SetActive(false);
   engine::Ref<GameSceneManager> self = ref<GameSceneManager>();

@@ -1,6 +1,7 @@
 #include "game/Scene/ReadyScene/NewPanelPanelManager.h"
 
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
@@ -38,7 +39,7 @@ void NewPanelPanelManager::InitFeiJiList() {
         if (auto* img = c->GetComponent<engine::Image>())
           img->sprite = CommMethod::LoadSpriteBySequenceFrame("Images/Obj/" + model->url.value_or(""), 0);
       } else if (c->name == "TextName") {
-        SetText(c, model->name.value_or(""));
+        SetText(c, engine::Tr(model->name.value_or("")));
       } else if (c->name == "ItemValue") {
         rowlist::FillStatistics(*c, *model, false);  // the panel shows no distances
       }
@@ -55,7 +56,7 @@ void NewPanelPanelManager::ItemChoose(engine::GameObject& obj, const PlanePtr& p
 void NewPanelPanelManager::BtnOK() {
   if (!selectPlane) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("请选择一种飞机类型！");
+    ShowTip(engine::Tr("请选择一种飞机类型！"));
     return;
   }
   size_t count = CommController::GetPlaneList().size();
@@ -68,7 +69,7 @@ void NewPanelPanelManager::BtnOK() {
     return;
   }
   CommController::PlayYinXiaoAlertMusic();
-  dialogs::AskYesNo(*this, "给您添麻烦了！<br>第三架开始飞机需要消耗一个广告点，请问您是否使用？",
+  dialogs::AskYesNo(*this, engine::Tr("给您添麻烦了！<br>第三架开始飞机需要消耗一个广告点，请问您是否使用？"),
                     &NewPanelPanelManager::ConfirmBackEventNewPlane);
 }
 
@@ -79,7 +80,7 @@ void NewPanelPanelManager::ConfirmBackEventNewPlane(const std::string&) {
   BuyResult result = Spending::Buy({.adPoints = 1}, plane);
   if (result == BuyResult::NotEnough) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！");
+    ShowTip(engine::Tr("很抱歉，您的广告点数量不足，请到首页->设置及广告栏目中获取广告！<br>给您添麻烦拉！"));
     return;
   }
   if (dialogs::TellBuyProblem(gameObject(), result)) return;

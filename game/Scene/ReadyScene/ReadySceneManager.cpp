@@ -1,6 +1,7 @@
 #include "game/Scene/ReadyScene/ReadySceneManager.h"
 
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
@@ -118,17 +119,17 @@ void ReadySceneManager::GoWithSelection(const std::string& scene) {
     world().LoadScene(scene);
   } else {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("请选择一架飞机！");
+    ShowTip(engine::Tr("请选择一架飞机！"));
   }
 }
 
 void ReadySceneManager::BtnDelete() {
   CommController::PlayYinXiaoAlertMusic();
   if (!selectPlane) {
-    ShowTip("请选择一架飞机！");
+    ShowTip(engine::Tr("请选择一架飞机！"));
     return;
   }
-  dialogs::AskYesNo(*this, "是否确定删除该飞机？<br>删除后不可恢复！", &ReadySceneManager::ConfirmBackEvent);
+  dialogs::AskYesNo(*this, engine::Tr("是否确定删除该飞机？<br>删除后不可恢复！"), &ReadySceneManager::ConfirmBackEvent);
 }
 
 void ReadySceneManager::ConfirmBackEvent(const std::string&) {

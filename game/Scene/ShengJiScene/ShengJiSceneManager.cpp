@@ -1,6 +1,7 @@
 #include "game/Scene/ShengJiScene/ShengJiSceneManager.h"
 
 #include "engine/GameObject.h"
+#include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
 #include "game/Comm/CommManager.h"
@@ -113,7 +114,7 @@ void ShengJiSceneManager::InitColorList() {
     }
     if (auto* img = row.GetComponent<engine::Image>()) img->color = entry.color;
     for (engine::GameObject* c : row.children())
-      if (c->name == "Text") rowlist::SetText(c, entry.name.value_or(""));
+      if (c->name == "Text") rowlist::SetText(c, engine::Tr(entry.name.value_or("")));
     if (plane && plane->colorstring == entry.colorstring) ItemChoose(row);
   });
 }
@@ -131,12 +132,12 @@ void ShengJiSceneManager::BtnChangeColor(const std::optional<std::string>& color
   if (leaving_ || !plane) return;
   if (plane->colorstring == color) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("已经是当前颜色，无需更改！");
+    ShowTip(engine::Tr("已经是当前颜色，无需更改！"));
     return;
   }
   genggaicolor = color;
   CommController::PlayYinXiaoAlertMusic();
-  dialogs::AskYesNo(*this, "是否确定花费1000星星，更改此飞机的颜色？", &ShengJiSceneManager::ConfirmBackEvent);
+  dialogs::AskYesNo(*this, engine::Tr("是否确定花费1000星星，更改此飞机的颜色？"), &ShengJiSceneManager::ConfirmBackEvent);
 }
 
 void ShengJiSceneManager::ConfirmBackEvent(const std::string&) {
@@ -148,7 +149,7 @@ void ShengJiSceneManager::ConfirmBackEvent(const std::string&) {
   BuyResult result = Spending::Buy({.stars = kRepaintPrice}, repaint);
   if (result == BuyResult::NotEnough) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("抱歉，您的星星数量不足，更改颜色需要1000星星！");
+    ShowTip(engine::Tr("抱歉，您的星星数量不足，更改颜色需要1000星星！"));
     return;
   }
   if (dialogs::TellBuyProblem(gameObject(), result)) return;
@@ -161,7 +162,7 @@ void ShengJiSceneManager::BtnShengJi(const std::string& code) {
   if (leaving_ || !plane) return;
   if (plane->levelcount >= kMaxUpgrades) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("抱歉，最多升级17次！");
+    ShowTip(engine::Tr("抱歉，最多升级17次！"));
     return;
   }
   Delivery upgrade{.kind = Delivery::Kind::SavePlane, .plane = *plane};
@@ -179,7 +180,7 @@ void ShengJiSceneManager::BtnShengJi(const std::string& code) {
   BuyResult result = Spending::Buy({.stars = kUpgradePrice}, upgrade);
   if (result == BuyResult::NotEnough) {
     CommController::PlayYinXiaoAlertMusic();
-    ShowTip("抱歉，您的星星数量不足！");
+    ShowTip(engine::Tr("抱歉，您的星星数量不足！"));
     return;
   }
   if (dialogs::TellBuyProblem(gameObject(), result)) return;
@@ -190,7 +191,7 @@ void ShengJiSceneManager::BtnShengJi(const std::string& code) {
 void ShengJiSceneManager::BtnDelete() {
   if (leaving_) return;
   CommController::PlayYinXiaoAlertMusic();
-  dialogs::AskYesNo(*this, "是否确定删除该飞机？<br>删除后不可恢复！", &ShengJiSceneManager::DeleteConfirmBackEvent);
+  dialogs::AskYesNo(*this, engine::Tr("是否确定删除该飞机？<br>删除后不可恢复！"), &ShengJiSceneManager::DeleteConfirmBackEvent);
 }
 
 void ShengJiSceneManager::DeleteConfirmBackEvent(const std::string&) {

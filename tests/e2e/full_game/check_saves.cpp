@@ -13,6 +13,7 @@
 
 #include "BuildSettings.h"
 #include "game/Comm/DataManager.h"
+#include "game/Config/GameConfig.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
     Check(p.id == static_cast<int>(i) + 1, at + "id " + std::to_string(p.id));
     Check(p.leixing == static_cast<int>(i) + 1, at + "model " + std::to_string(p.leixing));
     Check(p.colorstring == std::optional<std::string>("White"), at + "not painted White");
+    // Stored as the game stores it, in whichever language the walk was played.
+    Check(p.name == game::GameConfig::GetDeafultPlaneList().at(i)->name, at + "name " + p.name.value_or("(none)"));
     Check(p.levelcount == 0, at + "upgraded");
     float flown = i == 0 ? static_cast<float>(distance) : 0.0f;
     Check(p.leijilicheng == flown, at + "accumulated distance " + std::to_string(p.leijilicheng));

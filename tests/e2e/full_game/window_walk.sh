@@ -21,7 +21,7 @@ after() {
   echo "FAILED: $1 never appeared" >&2; kill "$game"; exit 1
 }
 after menu.png;      click 540 690   # BtnAdSetting on the menu
-after settings.png;  click 540 630   # btnAdOff in the ad panel
+after settings.png;  click 540 565   # btnAdOff in the ad panel
 after video-end.png; click 540 850   # BtnClose on the video's end card
 after granted.png;   import -window "$win" window.png 2>/dev/null
 
