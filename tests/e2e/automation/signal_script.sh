@@ -2,9 +2,9 @@
 # A script cut short by SIGTERM has not passed: status 1, naming the line it
 # was on.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 exe=$1
-dir=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-e2e-XXXXXX")
-trap 'rm -rf "$dir"' EXIT
+e2e_case signal-script
 printf '# long enough to be stopped\nwait 100000\n' >"$dir/long.script"
 "$exe" --headless --data-dir "$dir/data" --script "$dir/long.script" --scene Showcase 2>"$dir/err" &
 pid=$!

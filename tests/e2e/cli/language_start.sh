@@ -4,9 +4,9 @@
 # a headless run, reads the language it logged, and stops it with SIGTERM.
 #   language_start.sh VENTALOFT
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 exe=$1
-dir=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-e2e-XXXXXX")
-trap 'rm -rf "$dir"' EXIT
+e2e_case language-start
 failures=0
 
 # case EXPECTED PREFERENCE LANG [ARGS...]

@@ -2,9 +2,9 @@
 # The program copied alone into an empty folder must stop at start-up, with
 # status 1, naming every place it looked for the assets.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 exe=$1
-dir=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-e2e-XXXXXX")
-trap 'rm -rf "$dir"' EXIT
+e2e_case missing-assets
 mkdir -p "$dir/bin"
 cp "$exe" "$dir/bin/ventaloft"
 "$dir/bin/ventaloft" --headless --data-dir "$dir/data" --scene Showcase >"$dir/out" 2>"$dir/err"

@@ -2,9 +2,9 @@
 # A headless run without a script goes on until it is told to stop: it must
 # still be running half a second after start-up and end with status 0 on SIGTERM.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 exe=$1
-dir=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-e2e-XXXXXX")
-trap 'rm -rf "$dir"' EXIT
+e2e_case signal-stop
 "$exe" --headless --data-dir "$dir/data" --scene Showcase 2>"$dir/err" &
 pid=$!
 # Started once the platform (which handles SIGTERM) has logged the start line.

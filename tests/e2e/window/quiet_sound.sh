@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # With no sound device, a window's game says so in one line of its own:
-# ALSA's and SDL's own messages stay out of the terminal. Run under xvfb-run -a
-# on a machine without a sound card (where there is one, it only checks that
+# ALSA's and SDL's own messages stay out of the terminal. Under Xvfb when
+# there is no display, on a machine without a sound card (where there is one, it only checks that
 # nothing of ALSA's shows).
 #   quiet_sound.sh VENTALOFT
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_display "$@"
 exe=$1
-dir=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-quiet-sound-XXXXXX")
-trap 'rm -rf "$dir"' EXIT
+e2e_case quiet-sound
 printf 'frames 30\nwait 1\nquit\n' >"$dir/wait.script"
 env -u SDL_AUDIODRIVER "$exe" --window 540x960 --data-dir "$dir/data" --config-dir "$dir/config" \
   --script "$dir/wait.script" 2>"$dir/stderr"

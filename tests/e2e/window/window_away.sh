@@ -1,36 +1,27 @@
 #!/usr/bin/env bash
-# The run pauses when the player looks away (run it under xvfb-run -a): the
-# script flies a run in a real window; this driver takes the focus away to
-# another window (xmessage), then hides the window (unmapped, as a window
-# manager does when it minimises one). Checked: the pause panel is open and
-# the distance stands still each time, the sound was turned off while hidden
-# and on again after, and the run flew on before the window ever had the focus.
+# The run pauses when the player looks away (under Xvfb when there is no
+# display): the script flies a run in a real window; this driver takes the
+# focus away to another window (xmessage), then hides the window (unmapped, as
+# a window manager does when it minimises one). Checked: the pause panel is
+# open and the distance stands still each time, the sound was turned off while
+# hidden and on again after, and the run flew on before the window ever had
+# the focus.
 #   window_away.sh VENTALOFT SCRIPT
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_display "$@"
 exe=$1 script=$2
-dir=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-window-away-XXXXXX")
-[ -n "${KEEP_CASE:-}" ] || trap 'rm -rf "$dir"; kill "$msg" 2>/dev/null' EXIT
+e2e_case window-away
 cd "$dir"
-"$exe" --window 540x960 --data-dir "$dir/data" --config-dir "$dir/config" --script "$script" 2>"$dir/stderr" &
-game=$!
-fail() { echo "FAILED: $*" >&2; kill "$game" 2>/dev/null; exit 1; }
-win=$(timeout 20 xdotool search --sync --name '^Ventaloft$' | head -1)
-[ -n "$win" ] || fail "no window"
-after() {
-  for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.1; done
-  fail "$1 never appeared"
-}
-# The distance the run shows in a dump, and whether its pause panel is there.
-distance() {
-  awk '/"name": *"textLiCheng"/ { on = 1 } on && /"text":/ { gsub(/[^0-9]/, ""); print; exit }' "$1"
-}
-paused() { grep -q '"name": *"PausePanel"' "$1"; }
+e2e_start_game "$exe" --window 540x960 --data-dir "$dir/data" --config-dir "$dir/config" --script "$script"
+e2e_window
 
 after flying.png
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 sleep 0.5
 xmessage -name other -geometry 200x100+600+0 "another window" &
 msg=$!
+e2e_at_exit 'kill "$msg" 2>/dev/null'
 other=$(timeout 10 xdotool search --sync --name '^other$' | head -1)
 [ -n "$other" ] || other=$(timeout 10 xdotool search --sync --class 'Xmessage' | head -1)
 [ -n "$other" ] || fail "no other window"
@@ -44,10 +35,7 @@ after hidden.json
 sleep 2.5
 xdotool windowmap "$win"
 
-wait "$game"
-status=$?
-grep -v '^ventaloft info' "$dir/stderr" >&2
-[ "$status" -eq 0 ] || fail "the window script ended with $status"
+e2e_end_game
 ! paused flying.json || fail "the run paused before the window ever had the focus"
 paused away.json || fail "focus taken away: no pause panel"
 [ "$(distance away.json)" = "$(distance away-later.json)" ] || fail "the distance moved while the focus was away"

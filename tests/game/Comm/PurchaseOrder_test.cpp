@@ -18,7 +18,7 @@
 
 #include <filesystem>
 
-#include "HangarFixture.h"
+#include "support/HangarFixture.h"
 #include "game/Comm/Spending.h"
 
 namespace {

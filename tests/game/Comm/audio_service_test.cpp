@@ -2,7 +2,7 @@
 
 #include "game/Comm/CommController.h"
 #include "game/Comm/GlobalManager.h"
-#include "services_fixture.h"
+#include "support/services_fixture.h"
 
 using game::CommController;
 using game::GlobalManager;

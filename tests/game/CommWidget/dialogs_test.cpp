@@ -6,7 +6,7 @@
 #include "game/Comm/GlobalManager.h"
 #include "game/CommWidget/ConfirmDialogManager.h"
 #include "game/CommWidget/GameTipManager.h"
-#include "services_fixture.h"
+#include "support/services_fixture.h"
 
 using game::CommManager;
 

@@ -5,7 +5,7 @@
 #include "BuildSettings.h"
 #include "game/Comm/GlobalManager.h"
 #include "game/Config/GameConfig.h"
-#include "MenuAdsFixture.h"
+#include "support/MenuAdsFixture.h"
 
 namespace test_support {
 namespace {

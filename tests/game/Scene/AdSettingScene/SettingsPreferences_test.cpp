@@ -7,7 +7,7 @@
 #include "engine/FileIO.h"
 #include "engine/Translate.h"
 #include "game/Comm/Preferences.h"
-#include "MenuAdsFixture.h"
+#include "support/MenuAdsFixture.h"
 
 namespace test_support {
 namespace {

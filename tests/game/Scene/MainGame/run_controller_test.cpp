@@ -2,7 +2,7 @@
 // of the run, pause.
 #include <cmath>
 
-#include "run_fixture.h"
+#include "support/run_fixture.h"
 
 namespace run_test {
 namespace {

@@ -17,7 +17,7 @@
 #include "game/Scene/MainGame/EndPanelFeedback.h"
 #include "game/Scene/MainGame/RunFeedback.h"
 #include "panel_fixture.h"
-#include "run_fixture.h"
+#include "support/run_fixture.h"
 
 namespace run_test {
 namespace {

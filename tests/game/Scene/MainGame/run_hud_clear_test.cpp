@@ -13,7 +13,7 @@
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
 #include "game/AutoPilot/AutoPilot.h"
-#include "run_fixture.h"
+#include "support/run_fixture.h"
 
 namespace run_test {
 namespace {

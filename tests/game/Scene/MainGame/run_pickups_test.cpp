@@ -4,7 +4,7 @@
 
 #include "engine/Camera.h"
 #include "game/Scene/MainGame/CarManager.h"
-#include "run_fixture.h"
+#include "support/run_fixture.h"
 
 namespace run_test {
 namespace {

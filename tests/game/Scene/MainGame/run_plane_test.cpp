@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/Math.h"
-#include "run_fixture.h"
+#include "support/run_fixture.h"
 
 namespace run_test {
 namespace {

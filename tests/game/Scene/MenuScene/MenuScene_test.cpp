@@ -8,7 +8,7 @@
 #include "game/Comm/CommController.h"
 #include "game/Comm/GlobalManager.h"
 #include "game/Scene/MenuScene/CloudManager.h"
-#include "MenuAdsFixture.h"
+#include "support/MenuAdsFixture.h"
 
 namespace test_support {
 namespace {

@@ -1,7 +1,7 @@
 // The hangar through its real scene: the header, the rows, selection, start,
 // upgrade and delete, and what it shows after the new-plane panel and the
 // upgrade screen.
-#include "HangarFixture.h"
+#include "support/HangarFixture.h"
 
 #include "engine/UiSystem.h"
 #include "game/Scene/ReadyScene/ReadySceneManager.h"

@@ -1,6 +1,6 @@
 // The new-plane panel inside the hangar: the four models, selection, the free
 // first and second plane, the ad point for every further one, and closing.
-#include "HangarFixture.h"
+#include "support/HangarFixture.h"
 
 namespace hangar_test {
 namespace {

@@ -1,7 +1,7 @@
 // The upgrade screen through its real scene: what it shows, the three
 // upgrades with their price and shared cap, repainting, deleting, and the
 // two faults it must survive (the plane gone, the wallet tampered with).
-#include "HangarFixture.h"
+#include "support/HangarFixture.h"
 
 #include "game/Scene/ShengJiScene/ShengJiSceneManager.h"
 
