@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # With no sound device, a window's game says so in one line of its own:
-# ALSA's and SDL's own messages stay out of the terminal. Under Xvfb when
-# there is no display, on a machine without a sound card (where there is one, it only checks that
-# nothing of ALSA's shows).
+# ALSA's and SDL's own messages stay out of the terminal. Meant for a machine
+# without a sound card (where there is one, it only checks that nothing of
+# ALSA's shows); runs under Xvfb when there is no display.
 #   quiet_sound.sh VENTALOFT
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
