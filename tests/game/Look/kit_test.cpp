@@ -40,7 +40,8 @@ TEST_P(PressLook, SinksInItsPressedColourWhileHeldAndComesBack) {
   World world;
   GameObject& root = Canvas(world, "Root");
   int clicks = 0;
-  Button(world, root, "BtnOk", {0.5f, 0.5f}, {0, 0}, {400, 120}, {"好的", GetParam().style}, [&clicks] { ++clicks; });
+  Button(world, root, {.name = "BtnOk", .size = {400, 120}, .caption = "好的", .style = GetParam().style,
+                       .onClick = [&clicks] { ++clicks; }});
   world.Frame(1.0f / 60);
   engine::DrawList list;
   world.BuildDrawList(list);
@@ -77,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PressLook,
 TEST(KitIcon, APictureWithoutItsSpriteDrawsNothing) {
   World world;
   GameObject& root = Canvas(world, "Root");
-  Icon(world, root, "icon", "Images/Obj/NoSuchPlane/none", {0.5f, 0.5f}, {0, 0}, {180, 180});
-  Box(world, root, "Chip", {0.5f, 0.5f}, {0, 300}, {200, 80}, kPaperShade, kChipRadius);
+  Icon(world, root, {.name = "icon", .sprite = "Images/Obj/NoSuchPlane/none", .size = {180, 180}});
+  Box(world, root, {.name = "Chip", .offset = {0, 300}, .size = {200, 80}, .color = kPaperShade, .radius = kChipRadius});
   engine::DrawList list;
   world.BuildDrawList(list);
   ASSERT_EQ(list.items.size(), 1u) << "only the chip";
