@@ -31,23 +31,26 @@ GameObject& Toggle(World& w, GameObject& parent, const std::string& name, bool o
   return o;
 }
 
-// The start of a row of the sound panel, 880 x 110 at `y`: its icon and caption.
-GameObject& RowStart(World& w, GameObject& panel, const std::string& name, float y, const std::string& icon,
-                     const std::string& caption, float captionWidth) {
-  GameObject& row = Group(w, panel, {.name = name, .offset = {0, y}, .size = {880, 110}});
-  Icon(w, row, {.name = "Icon", .sprite = icon, .anchor = {0, 0.5f}, .offset = {40, 0}, .size = {72, 72}});
-  Label(w, row, {.name = "Text", .text = caption, .anchor = {0, 0.5f}, .offset = {100, 0}, .size = {captionWidth, 80},
-                 .pivot = {0, 0.5f}, .style = {.align = engine::TextAlign::Left}});
+// A row of the sound panel, 880 x 110 at `y`: its icon and caption.
+struct RowDef {
+  std::string name;
+  float y = 0;
+  std::string icon;
+  std::string caption;
+  float captionWidth = 420;
+};
+GameObject& RowStart(World& w, GameObject& panel, const RowDef& def) {
+  GameObject& row = Group(w, panel, {.name = def.name, .offset = {0, def.y}, .size = {880, 110}});
+  Icon(w, row, {.name = "Icon", .sprite = def.icon, .anchor = {0, 0.5f}, .offset = {40, 0}, .size = {72, 72}});
+  Label(w, row, {.name = "Text", .text = def.caption, .anchor = {0, 0.5f}, .offset = {100, 0},
+                 .size = {def.captionWidth, 80}, .pivot = {0, 0.5f}, .style = {.align = engine::TextAlign::Left}});
   return row;
 }
 
 // A row with a switch pair: the control shown while on calls `turnOff`, the
 // other `turnOn`.
 struct SwitchRowDef {
-  std::string name;
-  float y = 0;
-  std::string icon;
-  std::string caption;
+  RowDef row;
   std::string onName, offName;
   std::function<void()> turnOff, turnOn;
 };
@@ -56,7 +59,7 @@ struct SwitchRow {
   GameObject* off;
 };
 SwitchRow AddSwitchRow(World& w, GameObject& panel, const SwitchRowDef& def) {
-  GameObject& row = RowStart(w, panel, def.name, def.y, def.icon, def.caption, 420);
+  GameObject& row = RowStart(w, panel, def.row);
   GameObject& on = Toggle(w, row, def.onName, true, def.turnOff);
   GameObject& off = Toggle(w, row, def.offName, false, def.turnOn);
   return {&on, &off};
@@ -68,7 +71,8 @@ void Divider(World& w, GameObject& panel, float y) {
 
 // Each language named in itself, so that a player who reads only one finds it.
 void LanguageRow(World& w, GameObject& sound, engine::Ref<Prefs> p) {
-  GameObject& lang = RowStart(w, sound, "LanguageRow", -165, "Images/UI/Icon/language", engine::Tr("语言"), 200);
+  GameObject& lang = RowStart(w, sound, {.name = "LanguageRow", .y = -165, .icon = "Images/UI/Icon/language",
+                                         .caption = engine::Tr("语言"), .captionWidth = 200});
   const std::string spoken = engine::translate::CurrentLanguage();
   struct Choice {
     const char* code;
@@ -92,13 +96,15 @@ void BuildSoundPanel(World& w, GameObject& root, Mgr& mgr, Prefs& prefs) {
   GameObject& sound = Panel(w, root, {.name = "SoundPanel", .anchor = {0.5f, 0}, .offset = {0, 1040},
                                       .size = {960, 460}});
   engine::Ref<Mgr> ctl = mgr.ref<Mgr>();
-  SwitchRow fx = AddSwitchRow(w, sound, {.name = "YinXiaoRow", .y = 165, .icon = "Images/UI/Icon/sound_on",
-                                         .caption = engine::Tr("音效"), .onName = "btnYinXiaoOn",
+  SwitchRow fx = AddSwitchRow(w, sound, {.row = {.name = "YinXiaoRow", .y = 165, .icon = "Images/UI/Icon/sound_on",
+                                                 .caption = engine::Tr("音效")},
+                                         .onName = "btnYinXiaoOn",
                                          .offName = "btnYinXiaoOff", .turnOff = Call(ctl, &Mgr::BtnYinXiaoOffClick),
                                          .turnOn = Call(ctl, &Mgr::BtnYinXiaoOnClick)});
   Divider(w, sound, 110);
-  SwitchRow music = AddSwitchRow(w, sound, {.name = "BgmRow", .y = 55, .icon = "Images/UI/Icon/music_on",
-                                            .caption = engine::Tr("音乐"), .onName = "btnBgMOn", .offName = "btnBgMOff",
+  SwitchRow music = AddSwitchRow(w, sound, {.row = {.name = "BgmRow", .y = 55, .icon = "Images/UI/Icon/music_on",
+                                                    .caption = engine::Tr("音乐")},
+                                            .onName = "btnBgMOn", .offName = "btnBgMOff",
                                             .turnOff = Call(ctl, &Mgr::BtnBgmOffClick),
                                             .turnOn = Call(ctl, &Mgr::BtnBgmoOnClick)});
   mgr.btnYinXiaoOn = fx.on->ref();
@@ -110,8 +116,9 @@ void BuildSoundPanel(World& w, GameObject& root, Mgr& mgr, Prefs& prefs) {
 
   Divider(w, sound, 0);
   engine::Ref<Prefs> p = prefs.ref<Prefs>();
-  SwitchRow calm = AddSwitchRow(w, sound, {.name = "ReduceMotionRow", .y = -55, .icon = "Images/UI/Icon/motion",
-                                           .caption = engine::Tr("减少晃动"), .onName = "btnReduceMotionOn",
+  SwitchRow calm = AddSwitchRow(w, sound, {.row = {.name = "ReduceMotionRow", .y = -55, .icon = "Images/UI/Icon/motion",
+                                                   .caption = engine::Tr("减少晃动")},
+                                           .onName = "btnReduceMotionOn",
                                            .offName = "btnReduceMotionOff",
                                            .turnOff = Call(p, &Prefs::BtnReduceMotionOffClick),
                                            .turnOn = Call(p, &Prefs::BtnReduceMotionOnClick)});

@@ -133,14 +133,16 @@ struct Wind {
   GameObject* slider;
 };
 
-// The crosswind panel in the bottom band, just above the energy: the
+// The crosswind panel in the bottom band, 8 pixels above the energy's: the
 // announcement while the wind is coming, then a bar that empties while it
 // blows. Hidden in calm weather. It stays below the plane's lowest reach, so
 // it never hides an arrival or the plane.
 Wind BuildCrosswind(World& w, GameObject& root) {
   Wind wind{};
-  GameObject& panel = Panel(w, root, {.name = "hengfengPanel", .anchor = {0, 0}, .offset = {12, kBottomBand - 48},
-                                      .size = {800, 88}, .pivot = {0, 0.5f}});
+  constexpr float kBottom = 148, kHeight = 88;
+  static_assert(kBottom + kHeight <= kBottomBand, "the panel stays in the bottom band");
+  GameObject& panel = Panel(w, root, {.name = "hengfengPanel", .anchor = {0, 0}, .offset = {12, kBottom},
+                                      .size = {800, kHeight}, .pivot = {0, 0}});
   auto* img = panel.GetComponent<engine::Image>();
   img->outlineColor = Color::Bytes(224, 138, 0);
   img->outline = 5;

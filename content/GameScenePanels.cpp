@@ -38,36 +38,43 @@ void RegisterFlyingIcon(World& world, const std::string& name, const std::string
 }
 
 // A row of the result: caption on the left, the figure on the right.
-GameObject& ResultRow(World& w, GameObject& panel, const std::string& rowName, const std::string& caption,
-                      const std::string& valueName, float y, const std::string& iconPath) {
-  GameObject& row = Box(w, panel, {.name = rowName, .anchor = {0.5f, 1}, .offset = {0, y}, .size = {780, 96},
+struct ResultRowDef {
+  std::string name;
+  std::string caption;
+  std::string valueName;
+  float y = 0;
+  std::string icon;  // optional
+};
+// Returns the figure.
+engine::Ref<engine::Text> ResultRow(World& w, GameObject& panel, const ResultRowDef& def) {
+  GameObject& row = Box(w, panel, {.name = def.name, .anchor = {0.5f, 1}, .offset = {0, def.y}, .size = {780, 96},
                                    .raycastTarget = false});
-  if (!iconPath.empty())
-    Icon(w, row, {.name = "Icon", .sprite = iconPath, .anchor = {0, 0.5f}, .offset = {60, 0}, .size = {64, 64}});
-  const float captionLeft = iconPath.empty() ? 40 : 108;
-  Label(w, row, {.name = "Caption", .text = caption, .anchor = {0, 0.5f}, .offset = {captionLeft, 0},
+  if (!def.icon.empty())
+    Icon(w, row, {.name = "Icon", .sprite = def.icon, .anchor = {0, 0.5f}, .offset = {60, 0}, .size = {64, 64}});
+  const float captionLeft = def.icon.empty() ? 40 : 108;
+  Label(w, row, {.name = "Caption", .text = def.caption, .anchor = {0, 0.5f}, .offset = {captionLeft, 0},
                  .size = {300, 80}, .pivot = {0, 0.5f}, .style = {.align = engine::TextAlign::Left, .wrap = false}});
-  Label(w, row, {.name = valueName, .text = "0", .anchor = {1, 0.5f}, .offset = {-40, 0}, .size = {340, 80},
-                 .pivot = {1, 0.5f},
-                 .style = {.size = kButtonSize, .color = kTheme, .align = engine::TextAlign::Right, .bold = true,
-                           .wrap = false}});
-  return row;
-}
-
-engine::Ref<engine::Text> ResultValue(World& w, GameObject& panel, const std::string& rowName,
-                                      const std::string& caption, const std::string& valueName, float y,
-                                      const std::string& iconPath) {
-  return ResultRow(w, panel, rowName, caption, valueName, y, iconPath).FindChild(valueName)->GetRef<engine::Text>();
+  return Label(w, row, {.name = def.valueName, .text = "0", .anchor = {1, 0.5f}, .offset = {-40, 0}, .size = {340, 80},
+                        .pivot = {1, 0.5f},
+                        .style = {.size = kButtonSize, .color = kTheme, .align = engine::TextAlign::Right,
+                                  .bold = true, .wrap = false}})
+      .GetRef<engine::Text>();
 }
 
 // Won or lost: a big picture and a heading, shown one at a time.
-GameObject& Verdict(World& w, GameObject& panel, const std::string& name, const std::string& picture,
-                    const std::string& heading, const std::string& line, Color headingColor) {
-  GameObject& v = Group(w, panel, {.name = name, .anchor = {0.5f, 1}, .offset = {0, -210}, .size = {840, 360}});
-  Icon(w, v, {.name = "Icon", .sprite = picture, .anchor = {0.5f, 1}, .offset = {0, -80}, .size = {160, 160}});
-  Label(w, v, {.name = "Title", .text = heading, .anchor = {0.5f, 1}, .offset = {0, -215}, .size = {820, 80},
-               .style = {.size = kHeadingSize, .color = headingColor, .bold = true, .wrap = false}});
-  Label(w, v, {.name = "Line", .text = line, .anchor = {0.5f, 1}, .offset = {0, -295}, .size = {820, 60},
+struct VerdictDef {
+  std::string name;
+  std::string picture;
+  std::string heading;
+  std::string line;
+  Color headingColor = kTextDark;
+};
+GameObject& Verdict(World& w, GameObject& panel, const VerdictDef& def) {
+  GameObject& v = Group(w, panel, {.name = def.name, .anchor = {0.5f, 1}, .offset = {0, -210}, .size = {840, 360}});
+  Icon(w, v, {.name = "Icon", .sprite = def.picture, .anchor = {0.5f, 1}, .offset = {0, -80}, .size = {160, 160}});
+  Label(w, v, {.name = "Title", .text = def.heading, .anchor = {0.5f, 1}, .offset = {0, -215}, .size = {820, 80},
+               .style = {.size = kHeadingSize, .color = def.headingColor, .bold = true, .wrap = false}});
+  Label(w, v, {.name = "Line", .text = def.line, .anchor = {0.5f, 1}, .offset = {0, -295}, .size = {820, 60},
                .style = {.size = kCaptionSize, .color = kMuted, .wrap = false}});
   v.SetActive(false);  // the panel shows the one that fits the run
   return v;
@@ -128,11 +135,13 @@ GameObject& BuildEndPanel(World& w, GameObject* parent) {
   // A little below the middle, so the run's distance and stars stay in sight above it.
   GameObject& panel = Panel(w, root, {.name = "Panel", .offset = {0, -60}, .size = {920, 1440}});
 
-  end.winPanel = Verdict(w, panel, "winPanel", "Images/UI/Icon/trophy", engine::Tr("飞完全程，太棒了！"),
-                         engine::Tr("一路风景尽收眼底，星星都收进口袋啦"), kGoldDeep)
+  end.winPanel = Verdict(w, panel, {.name = "winPanel", .picture = "Images/UI/Icon/trophy",
+                                    .heading = engine::Tr("飞完全程，太棒了！"),
+                                    .line = engine::Tr("一路风景尽收眼底，星星都收进口袋啦"), .headingColor = kGoldDeep})
                      .ref();
-  end.lostPanel = Verdict(w, panel, "lostPanel", "Images/UI/Icon/cloud_rain", engine::Tr("能量耗尽，飞行结束"),
-                          engine::Tr("别灰心，补足能量再出发吧"), kTextDark)
+  end.lostPanel = Verdict(w, panel, {.name = "lostPanel", .picture = "Images/UI/Icon/cloud_rain",
+                                     .heading = engine::Tr("能量耗尽，飞行结束"),
+                                     .line = engine::Tr("别灰心，补足能量再出发吧")})
                       .ref();
 
   GameObject& plane = Icon(w, panel, {.name = "icon", .sprite = "Images/Obj/FeiJi1/feiji1", .anchor = {0.5f, 1},
@@ -145,12 +154,13 @@ GameObject& BuildEndPanel(World& w, GameObject* parent) {
   moments.balance = balance.ref();
   moments.textBalance = balance.FindChild("textBalance")->GetRef<engine::Text>();
 
-  end.textBenCiLiCheng = ResultValue(w, panel, "BenCiLiCheng", engine::Tr("本次飞行"), "textBenCiLiCheng", -690,
-                                     "Images/UI/Icon/distance");
-  end.textAllLiCheng =
-      ResultValue(w, panel, "AllLiCheng", engine::Tr("累计里程"), "textAllLiCheng", -802, "Images/UI/Icon/plane");
-  end.textStarCount =
-      ResultValue(w, panel, "StarCount", engine::Tr("获得星星"), "textStarCount", -914, "Images/UI/Icon/star");
+  end.textBenCiLiCheng = ResultRow(w, panel, {.name = "BenCiLiCheng", .caption = engine::Tr("本次飞行"),
+                                              .valueName = "textBenCiLiCheng", .y = -690,
+                                              .icon = "Images/UI/Icon/distance"});
+  end.textAllLiCheng = ResultRow(w, panel, {.name = "AllLiCheng", .caption = engine::Tr("累计里程"),
+                                            .valueName = "textAllLiCheng", .y = -802, .icon = "Images/UI/Icon/plane"});
+  end.textStarCount = ResultRow(w, panel, {.name = "StarCount", .caption = engine::Tr("获得星星"),
+                                           .valueName = "textStarCount", .y = -914, .icon = "Images/UI/Icon/star"});
   EndPanelButtons(w, panel, end, moments);
   return root;
 }

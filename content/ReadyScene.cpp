@@ -2,6 +2,7 @@
 // roster as a scrolling list of rows, a placeholder for an empty hangar, and
 // the buttons; and the new-plane panel, a window over the hangar with the
 // four default models.
+#include <initializer_list>
 #include <string>
 
 #include "content/Content.h"
@@ -49,21 +50,28 @@ std::function<void()> Call(engine::Ref<T> ref, Fn fn) {
 }
 
 // One statistic of a row: icon (child 0), caption (child 1), value (child 2),
-// white on the row's theme background. `offset` places the cell's `pivot`.
-void StatCell(World& w, GameObject& parent, const std::string& name, const std::string& icon,
-              const std::string& caption, Vec2 offset, Vec2 pivot, float width) {
-  GameObject& cell = Group(w, parent, {.name = name, .offset = offset, .size = {width, kStatHeight}, .pivot = pivot});
-  Icon(w, cell, {.name = "Icon", .sprite = "Images/UI/Icon/" + icon, .anchor = {0, 0.5f}, .size = {52, 52},
-                 .pivot = {0, 0.5f}});
-  Label(w, cell, {.name = "Caption", .text = caption, .anchor = {0, 0.5f}, .offset = {64, 0}, .size = {180, kStatHeight},
-                  .pivot = {0, 0.5f}, .style = {.color = kWhite, .align = TextAlign::Left, .wrap = false}});
-  Label(w, cell, {.name = "Value", .text = "0", .anchor = {1, 0.5f}, .size = {180, kStatHeight}, .pivot = {1, 0.5f},
-                  .style = {.color = kWhite, .align = TextAlign::Right, .bold = true, .wrap = false}});
+// white on the row's theme background. The cells stand in two columns either
+// side of the middle of their group, `gap` from it.
+struct StatDef {
+  std::string name;
+  std::string icon;
+  std::string caption;
+  int column = 1;  // -1: the left column, 1: the right one
+  float y = 0;
+};
+void StatCells(World& w, GameObject& group, std::initializer_list<StatDef> stats, float width, float gap) {
+  for (const StatDef& def : stats) {
+    GameObject& cell = Group(w, group, {.name = def.name, .offset = {static_cast<float>(def.column) * gap, def.y},
+                                        .size = {width, kStatHeight}, .pivot = {def.column < 0 ? 1.0f : 0.0f, 0.5f}});
+    Icon(w, cell, {.name = "Icon", .sprite = "Images/UI/Icon/" + def.icon, .anchor = {0, 0.5f}, .size = {52, 52},
+                   .pivot = {0, 0.5f}});
+    Label(w, cell, {.name = "Caption", .text = def.caption, .anchor = {0, 0.5f}, .offset = {64, 0},
+                    .size = {180, kStatHeight}, .pivot = {0, 0.5f},
+                    .style = {.color = kWhite, .align = TextAlign::Left, .wrap = false}});
+    Label(w, cell, {.name = "Value", .text = "0", .anchor = {1, 0.5f}, .size = {180, kStatHeight}, .pivot = {1, 0.5f},
+                    .style = {.color = kWhite, .align = TextAlign::Right, .bold = true, .wrap = false}});
+  }
 }
-
-// Where a cell's offset puts it in a two-column group: a left cell by its
-// right edge, a right cell by its left edge, either side of the middle.
-constexpr Vec2 kLeftColumn{1, 0.5f}, kRightColumn{0, 0.5f};
 
 // A list row: background (image, the selection colour) and button on the row
 // itself, the plane's picture on a soft disc, the name top left; `stats` are
@@ -100,15 +108,22 @@ GameObject& RowBase(World& w, GameObject& parent, const RowShape& shape) {
 using Hangar = game::ReadySceneManager;
 
 // One of the header's two figures: icon, caption and the value label (returned).
-GameObject& HeaderTile(World& w, GameObject& top, const std::string& name, float x, const std::string& icon,
-                       const std::string& caption, const std::string& valueName) {
-  GameObject& t = Box(w, top, {.name = name, .anchor = {0.5f, 0}, .offset = {x, 112}, .size = {450, 176},
+struct TileDef {
+  std::string name;
+  float x = 0;
+  std::string icon;
+  std::string caption;
+  std::string valueName;
+};
+GameObject& HeaderTile(World& w, GameObject& top, const TileDef& def) {
+  GameObject& t = Box(w, top, {.name = def.name, .anchor = {0.5f, 0}, .offset = {def.x, 112}, .size = {450, 176},
                                .raycastTarget = false});
-  Icon(w, t, {.name = "Icon", .sprite = "Images/UI/Icon/" + icon, .anchor = {0, 0.5f}, .offset = {84, 0},
+  Icon(w, t, {.name = "Icon", .sprite = "Images/UI/Icon/" + def.icon, .anchor = {0, 0.5f}, .offset = {84, 0},
               .size = {104, 104}});
-  Label(w, t, {.name = "Caption", .text = caption, .anchor = {0, 0.5f}, .offset = {160, 36}, .size = {260, 50},
-               .pivot = {0, 0.5f}, .style = {.size = kCaptionSize, .color = kMuted, .align = TextAlign::Left, .wrap = false}});
-  return Label(w, t, {.name = valueName, .text = "0", .anchor = {0, 0.5f}, .offset = {160, -26}, .size = {190, 76},
+  Label(w, t, {.name = "Caption", .text = def.caption, .anchor = {0, 0.5f}, .offset = {160, 36}, .size = {260, 50},
+               .pivot = {0, 0.5f},
+               .style = {.size = kCaptionSize, .color = kMuted, .align = TextAlign::Left, .wrap = false}});
+  return Label(w, t, {.name = def.valueName, .text = "0", .anchor = {0, 0.5f}, .offset = {160, -26}, .size = {190, 76},
                       .pivot = {0, 0.5f},
                       .style = {.size = kHudSize, .align = TextAlign::Left, .bold = true, .wrap = false}});
 }
@@ -122,10 +137,12 @@ void BuildHangarHeader(World& w, GameObject& root, Hangar& mgr, engine::Ref<Hang
                 .size = {72, 72}});
   Label(w, top, {.name = "Title", .text = engine::Tr("我的机库"), .anchor = {0.5f, 1}, .offset = {40, -92},
                  .size = {340, 100}, .style = {.size = kHeadingSize, .bold = true, .wrap = false}});
-  mgr.textMaxLiCheng =
-      HeaderTile(w, top, "MaxLiChengTile", -235, "trophy", engine::Tr("最远里程"), "textMaxLiCheng").GetRef<engine::Text>();
-  mgr.textFeiJiCount =
-      HeaderTile(w, top, "FeiJiCountTile", 235, "plane", engine::Tr("飞机数量"), "textFeiJiCount").GetRef<engine::Text>();
+  mgr.textMaxLiCheng = HeaderTile(w, top, {.name = "MaxLiChengTile", .x = -235, .icon = "trophy",
+                                           .caption = engine::Tr("最远里程"), .valueName = "textMaxLiCheng"})
+                           .GetRef<engine::Text>();
+  mgr.textFeiJiCount = HeaderTile(w, top, {.name = "FeiJiCountTile", .x = 235, .icon = "plane",
+                                           .caption = engine::Tr("飞机数量"), .valueName = "textFeiJiCount"})
+                           .GetRef<engine::Text>();
 }
 
 // The roster list; the row template and its clones live in the list's content.
@@ -149,12 +166,16 @@ void BuildRoster(World& w, GameObject& root, Hangar& mgr) {
   GameObject& values = Group(w, row, {.name = "ItemValue", .anchor = {0, 0}, .offset = {kLeft, 24}, .size = {744, 184},
                                       .pivot = {0, 0}});
   const float r1 = 64, r2 = 0, r3 = -64;
-  StatCell(w, values, "SuDu", "speed", engine::Tr("速度"), {-kGap, r1}, kLeftColumn, kCell);
-  StatCell(w, values, "ZhuanXiangSuDu", "turn", engine::Tr("转向速度"), {kGap, r1}, kRightColumn, kCell);
-  StatCell(w, values, "NengHao", "fuel", engine::Tr("能耗"), {-kGap, r2}, kLeftColumn, kCell);
-  StatCell(w, values, "ZhuanXiangNengHao", "energy", engine::Tr("转向能耗"), {kGap, r2}, kRightColumn, kCell);
-  StatCell(w, values, "MaxChuNeng", "capacity", engine::Tr("储能"), {-kGap, r3}, kLeftColumn, kCell);
-  StatCell(w, values, "MaxLiCheng", "trophy", engine::Tr("最远"), {kGap, r3}, kRightColumn, kCell);
+  StatCells(w, values,
+            {
+                {.name = "SuDu", .icon = "speed", .caption = engine::Tr("速度"), .column = -1, .y = r1},
+                {.name = "ZhuanXiangSuDu", .icon = "turn", .caption = engine::Tr("转向速度"), .column = 1, .y = r1},
+                {.name = "NengHao", .icon = "fuel", .caption = engine::Tr("能耗"), .column = -1, .y = r2},
+                {.name = "ZhuanXiangNengHao", .icon = "energy", .caption = engine::Tr("转向能耗"), .column = 1, .y = r2},
+                {.name = "MaxChuNeng", .icon = "capacity", .caption = engine::Tr("储能"), .column = -1, .y = r3},
+                {.name = "MaxLiCheng", .icon = "trophy", .caption = engine::Tr("最远"), .column = 1, .y = r3},
+            },
+            kCell, kGap);
   row.SetActive(false);
   mgr.item = row.ref();
 }
@@ -228,11 +249,15 @@ GameObject& BuildNewPlanePanel(World& w, GameObject* parent) {
   // Energy capacity sits beside the name; the four others in two columns below, 20 apart.
   GameObject& values = Group(w, row, {.name = "ItemValue", .anchor = {0, 0}, .offset = {kLeft, 118}, .size = {680, 196},
                                       .pivot = {0, 0.5f}});
-  StatCell(w, values, "MaxChuNeng", "capacity", engine::Tr("储能"), {kGap, 66}, kRightColumn, kCell);
-  StatCell(w, values, "SuDu", "speed", engine::Tr("速度"), {-kGap, 0}, kLeftColumn, kCell);
-  StatCell(w, values, "ZhuanXiangSuDu", "turn", engine::Tr("转向速度"), {kGap, 0}, kRightColumn, kCell);
-  StatCell(w, values, "NengHao", "fuel", engine::Tr("能耗"), {-kGap, -66}, kLeftColumn, kCell);
-  StatCell(w, values, "ZhuanXiangNengHao", "energy", engine::Tr("转向能耗"), {kGap, -66}, kRightColumn, kCell);
+  StatCells(w, values,
+            {
+                {.name = "MaxChuNeng", .icon = "capacity", .caption = engine::Tr("储能"), .column = 1, .y = 66},
+                {.name = "SuDu", .icon = "speed", .caption = engine::Tr("速度"), .column = -1, .y = 0},
+                {.name = "ZhuanXiangSuDu", .icon = "turn", .caption = engine::Tr("转向速度"), .column = 1, .y = 0},
+                {.name = "NengHao", .icon = "fuel", .caption = engine::Tr("能耗"), .column = -1, .y = -66},
+                {.name = "ZhuanXiangNengHao", .icon = "energy", .caption = engine::Tr("转向能耗"), .column = 1, .y = -66},
+            },
+            kCell, kGap);
   row.SetActive(false);
   mgr.item = row.ref();
 
