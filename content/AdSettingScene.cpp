@@ -134,10 +134,10 @@ void BuildAboutPanels(World& w, GameObject& root, Mgr& mgr) {
   GameObject& about = Panel(w, root, {.name = "AboutPanel", .anchor = {0.5f, 0}, .offset = {0, 1580},
                                       .size = {960, 180}});
   const LabelStyle line{.align = engine::TextAlign::Left};
-  mgr.textBanBen =
-      Label(w, about, {.name = "textBanBen", .offset = {0, 38}, .size = {880, 64}, .style = line}).GetRef<engine::Text>();
-  mgr.textAppName =
-      Label(w, about, {.name = "textAppName", .offset = {0, -38}, .size = {880, 64}, .style = line}).GetRef<engine::Text>();
+  mgr.textBanBen = Label(w, about, {.name = "textBanBen", .offset = {0, 38}, .size = {880, 64}, .style = line})
+                       .GetRef<engine::Text>();
+  mgr.textAppName = Label(w, about, {.name = "textAppName", .offset = {0, -38}, .size = {880, 64}, .style = line})
+                        .GetRef<engine::Text>();
 
   GameObject& points = Panel(w, root, {.name = "AdPointPanel", .anchor = {0.5f, 0}, .offset = {0, 1375},
                                        .size = {960, 150}});

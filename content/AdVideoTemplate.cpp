@@ -44,10 +44,12 @@ GameObject& BuildAdVideo(World& w, GameObject* parent) {
                    .offset = {0, -200}, .size = {900, 60}, .style = {.size = kBodySize}});
 
   // The label that says what this is, always in view.
-  GameObject& badge = Box(w, root, {.name = "Badge", .anchor = {0, 1}, .offset = {40, -95}, .size = {340, 110}, .pivot = {0, 0.5f},
-                                    .color = kGold, .radius = kChipRadius});
-  Label(w, badge, {.name = "Text", .text = engine::Tr("演示广告"), .size = {320, 110}, .style = {.size = 56, .bold = true}});
-  Label(w, root, {.name = "Note", .text = engine::Tr("游戏内置的演示动画，不是真实广告，也不联网"), .anchor = {0.5f, 1}, .offset = {0, -200},
+  GameObject& badge = Box(w, root, {.name = "Badge", .anchor = {0, 1}, .offset = {40, -95}, .size = {340, 110},
+                                    .pivot = {0, 0.5f}, .color = kGold, .radius = kChipRadius});
+  Label(w, badge,
+        {.name = "Text", .text = engine::Tr("演示广告"), .size = {320, 110}, .style = {.size = 56, .bold = true}});
+  Label(w, root, {.name = "Note", .text = engine::Tr("游戏内置的演示动画，不是真实广告，也不联网"), .anchor = {0.5f, 1},
+                  .offset = {0, -200},
                   .size = {1000, 50}, .style = {.size = kCaptionSize, .color = kWhite}});
 
   GameObject& count = Box(w, root, {.name = "textCountdown", .anchor = {1, 1}, .offset = {-230, -95},

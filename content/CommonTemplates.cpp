@@ -59,7 +59,8 @@ void RegisterCommonTemplates(World& world) {
     // The focus starts on the safe answer: a stray Return deletes or spends nothing.
     FocusFirst(Button(w, *d.panel, {.name = "BtnNo", .anchor = {0.5f, 0}, .offset = {-210, 110}, .size = {360, 120},
                                     .caption = engine::Tr("取消"), .style = ButtonStyle::Secondary,
-                                    .shortcutKey = "Escape", .onClick = Call(ref, &game::ConfirmDialogManager::BtnNo)}));
+                                    .shortcutKey = "Escape",
+                                    .onClick = Call(ref, &game::ConfirmDialogManager::BtnNo)}));
     Button(w, *d.panel, {.name = "BtnYes", .anchor = {0.5f, 0}, .offset = {210, 110}, .size = {360, 120},
                          .caption = engine::Tr("确定"), .shortcutKey = "Return",
                          .onClick = Call(ref, &game::ConfirmDialogManager::BtnYes)});

@@ -220,7 +220,8 @@ void BuildScene(World& w) {
   auto ref = run.ref<game::GameSceneManager>();
   GameObject& pause = IconButton(w, root, {.name = "BtnPause", .anchor = {1, 1}, .offset = {-90, -95},
                                            .icon = "Images/UI/Icon/pause", .style = ButtonStyle::Primary,
-                                           .shortcutKey = "Escape", .onClick = Call(ref, &game::GameSceneManager::BtnPause)});
+                                           .shortcutKey = "Escape",
+                                           .onClick = Call(ref, &game::GameSceneManager::BtnPause)});
   // The run pauses itself when the player looks away from the window.
   pause.GetComponent<engine::Button>()->clickWhenAway = true;
 }

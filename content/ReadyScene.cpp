@@ -41,14 +41,6 @@ class SelectionEdge : public engine::Component {
   }
 };
 
-// Calls a handler of the controller behind `ref` if it still exists.
-template <class T, class Fn>
-std::function<void()> Call(engine::Ref<T> ref, Fn fn) {
-  return [ref, fn] {
-    if (T* t = ref.get()) fn(*t);
-  };
-}
-
 // One statistic of a row: icon (child 0), caption (child 1), value (child 2),
 // white on the row's theme background. The cells stand in two columns either
 // side of the middle of their group, `gap` from it.
@@ -81,7 +73,9 @@ struct RowShape {
   float iconSize;
 };
 
-constexpr LabelStyle kRowName{.size = kButtonSize, .color = kWhite, .align = TextAlign::Left, .bold = true, .wrap = false};
+// A row's plane name.
+constexpr LabelStyle kRowName{
+    .size = kButtonSize, .color = kWhite, .align = TextAlign::Left, .bold = true, .wrap = false};
 
 GameObject& RowBase(World& w, GameObject& parent, const RowShape& shape) {
   GameObject& row = Box(w, parent, {.name = "item", .anchor = {0.5f, 1}, .size = shape.size, .pivot = {0.5f, 1},
@@ -91,8 +85,8 @@ GameObject& RowBase(World& w, GameObject& parent, const RowShape& shape) {
   b.defaultFocus = true;  // the first row takes the focus when the list opens
   row.AddComponent<SelectionEdge>();
   constexpr float kDiscLeft = 24;
-  Box(w, row, {.name = "IconBg", .anchor = {0, 0.5f}, .offset = {kDiscLeft, 0}, .size = {shape.iconSize, shape.iconSize},
-               .pivot = {0, 0.5f}, .color = {1, 1, 1, 0.18f}, .radius = shape.iconSize / 2, .raycastTarget = false});
+  Box(w, row, {.name = "IconBg", .anchor = {0, 0.5f}, .offset = {kDiscLeft, 0},
+               .size = {shape.iconSize, shape.iconSize}, .pivot = {0, 0.5f}, .color = {1, 1, 1, 0.18f}, .radius = shape.iconSize / 2, .raycastTarget = false});
   // The picture comes from the plane (InitFeiJiList); the template has none.
   // It sits in the middle of the disc, a little smaller.
   GameObject& icon = Group(w, row, {.name = "Icon", .anchor = {0, 0.5f}, .offset = {kDiscLeft + shape.iconSize / 2, 0},
@@ -132,7 +126,7 @@ GameObject& HeaderTile(World& w, GameObject& top, const TileDef& def) {
 void BuildHangarHeader(World& w, GameObject& root, Hangar& mgr, engine::Ref<Hangar> self) {
   GameObject& top = Panel(w, root, {.name = "TopPanel", .anchor = {0.5f, 1}, .offset = {0, -215}, .size = {1000, 350}});
   IconButton(w, top, {.name = "BtnBack", .anchor = {0, 1}, .offset = {96, -92}, .icon = "Images/UI/Icon/back",
-                      .shortcutKey = "Escape", .onClick = Call(self, [](Hangar& m) { m.BtnBack(); })});
+                      .shortcutKey = "Escape", .onClick = Call(self, &Hangar::BtnBack)});
   Icon(w, top, {.name = "TitleIcon", .sprite = "Images/UI/Icon/hangar", .anchor = {0.5f, 1}, .offset = {-150, -92},
                 .size = {72, 72}});
   Label(w, top, {.name = "Title", .text = engine::Tr("我的机库"), .anchor = {0.5f, 1}, .offset = {40, -92},
@@ -182,7 +176,8 @@ void BuildRoster(World& w, GameObject& root, Hangar& mgr) {
 
 // Shown instead of rows while the hangar is empty.
 void BuildEmptyHangar(World& w, GameObject& root, Hangar& mgr) {
-  GameObject& empty = Panel(w, root, {.name = "zanwuitem", .anchor = {0.5f, 0}, .offset = {0, 980}, .size = {900, 560}});
+  GameObject& empty =
+      Panel(w, root, {.name = "zanwuitem", .anchor = {0.5f, 0}, .offset = {0, 980}, .size = {900, 560}});
   Icon(w, empty, {.name = "Icon", .sprite = "Images/UI/Icon/hangar", .anchor = {0.5f, 1}, .offset = {0, -140},
                   .size = {176, 176}});
   Label(w, empty, {.name = "Title", .text = engine::Tr("机库里还空空的"), .anchor = {0.5f, 1}, .offset = {0, -300},
@@ -198,16 +193,16 @@ void BuildHangarButtons(World& w, GameObject& root, engine::Ref<Hangar> self) {
   // Focused first only while there is no row.
   FocusFirst(Button(w, root, {.name = "BtnNewPlane", .anchor = {0.5f, 0}, .offset = {-340, kSmallRow},
                               .size = {320, 120}, .caption = engine::Tr("添加飞机"), .style = ButtonStyle::Confirm,
-                              .icon = "Images/UI/Icon/plane", .onClick = Call(self, [](Hangar& m) { m.BtnNewPlane(); })}));
+                              .icon = "Images/UI/Icon/plane", .onClick = Call(self, &Hangar::BtnNewPlane)}));
   Button(w, root, {.name = "BtnShengJi", .anchor = {0.5f, 0}, .offset = {0, kSmallRow}, .size = {320, 120},
                    .caption = engine::Tr("升级改装"), .style = ButtonStyle::Secondary, .icon = "Images/UI/Icon/upgrade",
-                   .onClick = Call(self, [](Hangar& m) { m.BtnShengJi(); })});
+                   .onClick = Call(self, &Hangar::BtnShengJi)});
   Button(w, root, {.name = "BtnDelete", .anchor = {0.5f, 0}, .offset = {340, kSmallRow}, .size = {320, 120},
                    .caption = engine::Tr("删除飞机"), .style = ButtonStyle::Danger,
-                   .onClick = Call(self, [](Hangar& m) { m.BtnDelete(); })});
+                   .onClick = Call(self, &Hangar::BtnDelete)});
   Button(w, root, {.name = "BtnStart", .anchor = {0.5f, 0}, .offset = {0, 100}, .size = {1000, 120},
                    .caption = engine::Tr("开始飞行"), .icon = "Images/UI/Icon/play", .shortcutKey = "Return",
-                   .onClick = Call(self, [](Hangar& m) { m.BtnStart(); })});
+                   .onClick = Call(self, &Hangar::BtnStart)});
 }
 
 void BuildHangar(World& w) {
@@ -264,10 +259,10 @@ GameObject& BuildNewPlanePanel(World& w, GameObject* parent) {
   Button(w, panel, {.name = "BtnClose", .anchor = {0.5f, 0}, .offset = {-230, 110}, .size = {420, 120},
                     .caption = engine::Tr("关闭"), .style = ButtonStyle::Secondary, .icon = "Images/UI/Icon/close",
                     .shortcutKey = "Escape",
-                    .onClick = Call(self, [](game::NewPanelPanelManager& m) { m.BtnClose(); })});
+                    .onClick = Call(self, &game::NewPanelPanelManager::BtnClose)});
   Button(w, panel, {.name = "BtnOK", .anchor = {0.5f, 0}, .offset = {230, 110}, .size = {420, 120},
                     .caption = engine::Tr("确定添加"), .style = ButtonStyle::Confirm, .icon = "Images/UI/Icon/plane",
-                    .shortcutKey = "Return", .onClick = Call(self, [](game::NewPanelPanelManager& m) { m.BtnOK(); })});
+                    .shortcutKey = "Return", .onClick = Call(self, &game::NewPanelPanelManager::BtnOK)});
   return root;
 }
 

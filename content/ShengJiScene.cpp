@@ -79,7 +79,8 @@ void PanelHeading(World& w, GameObject& panel, const HeadingDef& def) {
   Label(w, panel, {.name = "Title", .text = def.title, .anchor = {0, 1}, .offset = {126, def.y}, .size = {300, 76},
                    .pivot = {0, 0.5f}, .style = Style(kButtonSize, kTextDark, TextAlign::Left, true)});
   Label(w, panel, {.name = "Note", .text = def.note, .anchor = {1, 1}, .offset = {-40, def.y},
-                   .size = {def.noteWidth, 50}, .pivot = {1, 0.5f}, .style = Style(kCaptionSize, kMuted, TextAlign::Right)});
+                   .size = {def.noteWidth, 50}, .pivot = {1, 0.5f},
+                   .style = Style(kCaptionSize, kMuted, TextAlign::Right)});
 }
 
 void BuildTopBar(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) {
@@ -230,7 +231,8 @@ void BuildColors(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) {
   PanelHeading(w, panel, {.icon = "Images/UI/Icon/paint", .title = engine::Tr("更换涂装"),
                           .note = engine::Tr("每次1000星星"), .noteWidth = 400, .y = -58});
 
-  GameObject& list = Group(w, panel, {.name = "ColorList", .anchor = {0.5f, 0}, .offset = {0, 140}, .size = {960, 128}});
+  GameObject& list =
+      Group(w, panel, {.name = "ColorList", .anchor = {0.5f, 0}, .offset = {0, 140}, .size = {960, 128}});
   list.AddComponent<SwatchRow>();
   GameObject& item = w.CreateUiObject("item", &list, {128, 128});
   auto& swatch = item.AddComponent<engine::Image>();

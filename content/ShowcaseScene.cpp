@@ -158,23 +158,25 @@ void BuildUi(World& w, GameObject& root, ShowcaseController& ctl) {
 
   // Both common dialogs, opened under the controller's full-canvas object.
   engine::Ref<ShowcaseController> self = ctl.ref<ShowcaseController>();
-  Button(w, root, {.name = "BtnMessage", .anchor = {0, 0}, .offset = {330, 90}, .size = {300, 100}, .caption = "消息", .style = ButtonStyle::Secondary,
-                   .onClick = [self] {
-    if (auto* c = self.get())
-      game::CommManager::AddPrefabGameTipPanel(c->gameObject(), "游戏提示", "这是一条消息。<br>按“好的”关闭。",
-                                               game::GameConfig::CBlueBlackFull);
-  }});
-  Button(w, root, {.name = "BtnConfirm", .anchor = {0, 0}, .offset = {660, 90}, .size = {300, 100}, .caption = "确认", .style = ButtonStyle::Secondary,
-                   .onClick = [self] {
-    auto* c = self.get();
-    if (!c) return;
-    engine::GameObject* d = game::CommManager::AddPrefabConfirmDialogPanel(c->gameObject());
-    if (!d) return;
-    auto answer = [self](const std::string& r) {
-      if (auto* cc = self.get(); cc && cc->textAnswer) cc->textAnswer->text = "回答：" + r;
-    };
-    d->GetComponent<game::ConfirmDialogManager>()->InitView("游戏确认", "要继续吗？", answer, answer);
-  }});
+  Button(w, root, {.name = "BtnMessage", .anchor = {0, 0}, .offset = {330, 90}, .size = {300, 100},
+                   .caption = "消息", .style = ButtonStyle::Secondary, .onClick = [self] {
+                     if (auto* c = self.get())
+                       game::CommManager::AddPrefabGameTipPanel(c->gameObject(), "游戏提示",
+                                                                "这是一条消息。<br>按“好的”关闭。",
+                                                                game::GameConfig::CBlueBlackFull);
+                   }});
+  Button(w, root, {.name = "BtnConfirm", .anchor = {0, 0}, .offset = {660, 90}, .size = {300, 100},
+                   .caption = "确认", .style = ButtonStyle::Secondary, .onClick = [self] {
+                     auto* c = self.get();
+                     if (!c) return;
+                     engine::GameObject* d = game::CommManager::AddPrefabConfirmDialogPanel(c->gameObject());
+                     if (!d) return;
+                     auto answer = [self](const std::string& r) {
+                       if (auto* cc = self.get(); cc && cc->textAnswer) cc->textAnswer->text = "回答：" + r;
+                     };
+                     d->GetComponent<game::ConfirmDialogManager>()->InitView("游戏确认", "要继续吗？", answer,
+                                                                             answer);
+                   }});
   ctl.textAnswer = Label(w, root, {.name = "textAnswer", .text = "回答：无", .anchor = {0, 0}, .offset = {990, 90},
                                    .size = {200, 80}}).GetRef<engine::Text>();
 }
