@@ -101,46 +101,26 @@ void BuildTopBar(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) {
   mgr.textStarCount = TextRef(count);
 }
 
-void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
-  GameObject& card = Panel(w, root, {.name = "PlaneCard", .anchor = {0.5f, 1}, .offset = {0, -530},
-                                     .size = {1000, 580}});
-  Box(w, card, {.name = "IconBg", .anchor = {0, 1}, .offset = {180, -180}, .size = {280, 280}, .radius = 140,
-                .raycastTarget = false});
-  GameObject& icon = Group(w, card, {.name = "Icon", .anchor = {0, 1}, .offset = {180, -180}, .size = {236, 236}});
-  auto& img = icon.AddComponent<engine::Image>();
-  img.raycastTarget = false;
-  img.drawWhenEmpty = false;  // a missing picture shows nothing
-  mgr.Icon = icon.GetRef<engine::Image>();
+// One of the card's two distances, `y` below its top: icon, caption and the
+// figure (returned), from 350 right of the card's left edge.
+struct DistanceDef {
+  std::string name;
+  std::string icon;
+  std::string caption;
+  float y = 0;
+};
+engine::Ref<engine::Text> CardDistance(World& w, GameObject& card, const DistanceDef& def) {
+  Icon(w, card, {.name = def.icon + "Icon", .sprite = "Images/UI/Icon/" + def.icon, .anchor = {0, 1},
+                 .offset = {350, def.y}, .size = {60, 60}, .pivot = {0, 0.5f}});
+  Label(w, card, {.name = def.name + "Caption", .text = def.caption, .anchor = {0, 1}, .offset = {430, def.y},
+                  .size = {170, 60}, .pivot = {0, 0.5f}, .style = Style(kBodySize, kMuted, TextAlign::Left)});
+  return TextRef(Label(w, card, {.name = def.name, .text = "0", .anchor = {0, 1}, .offset = {610, def.y},
+                                 .size = {340, 60}, .pivot = {0, 0.5f},
+                                 .style = Style(kBodySize, kTextDark, TextAlign::Left, true)}));
+}
 
-  mgr.textName = TextRef(Label(w, card, {.name = "textName", .anchor = {0, 1}, .offset = {350, -90},
-                                         .size = {420, 90}, .pivot = {0, 0.5f},
-                                         .style = Style(kHeadingSize, kTextDark, TextAlign::Left, true)}));
-  GameObject& level = Box(w, card, {.name = "LevelChip", .anchor = {1, 1}, .offset = {-150, -100}, .size = {220, 130},
-                                    .radius = kChipRadius, .raycastTarget = false});
-  Label(w, level, {.name = "Caption", .text = engine::Tr("升级次数"), .anchor = {0.5f, 1}, .offset = {0, -30},
-                   .size = {200, 44}, .style = Style(kCaptionSize, kMuted, TextAlign::Center)});
-  mgr.textShengJiCount = TextRef(Label(w, level, {.name = "textShengJiCount", .text = "0", .anchor = {0.5f, 0},
-                                                  .offset = {-25, 40}, .size = {110, 66},
-                                                  .style = Style(kHudSize, kTextDark, TextAlign::Right, true)}));
-  Label(w, level, {.name = "Max", .text = "/17", .anchor = {0.5f, 0}, .offset = {70, 36}, .size = {80, 50},
-                   .style = Style(kCaptionSize, kMuted, TextAlign::Left)});
-
-  auto distance = [&](float y, const std::string& icon, const std::string& caption,
-                      const std::string& name) -> engine::Ref<engine::Text> {
-    Icon(w, card, {.name = icon + "Icon", .sprite = "Images/UI/Icon/" + icon, .anchor = {0, 1}, .offset = {350, y},
-                   .size = {60, 60}, .pivot = {0, 0.5f}});
-    Label(w, card, {.name = name + "Caption", .text = caption, .anchor = {0, 1}, .offset = {430, y}, .size = {170, 60},
-                    .pivot = {0, 0.5f}, .style = Style(kBodySize, kMuted, TextAlign::Left)});
-    return TextRef(Label(w, card, {.name = name, .text = "0", .anchor = {0, 1}, .offset = {610, y}, .size = {340, 60},
-                                   .pivot = {0, 0.5f}, .style = Style(kBodySize, kTextDark, TextAlign::Left, true)}));
-  };
-  mgr.textLeiJiLiCheng = distance(-200, "distance", engine::Tr("累计里程"), "textLeiJiLiCheng");
-  mgr.textMaxLiCheng = distance(-280, "trophy", engine::Tr("最远里程"), "textMaxLiCheng");
-
-  Box(w, card, {.name = "Divider", .anchor = {0.5f, 1}, .offset = {0, -352}, .size = {920, 4},
-                .color = {kThemeLight.r, kThemeLight.g, kThemeLight.b, 0.5f}, .radius = 2, .raycastTarget = false});
-
-  // Five statistic tiles across the card.
+// Five statistic tiles across the bottom of the card.
+void CardStatTiles(World& w, GameObject& card, Mgr& mgr) {
   struct Stat {
     const char* name;
     const char* icon;
@@ -168,6 +148,41 @@ void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
                                            .style = Style(kBodySize, kTextDark, TextAlign::Center, true)}));
     x += kTile;
   }
+}
+
+void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
+  GameObject& card = Panel(w, root, {.name = "PlaneCard", .anchor = {0.5f, 1}, .offset = {0, -530},
+                                     .size = {1000, 580}});
+  Box(w, card, {.name = "IconBg", .anchor = {0, 1}, .offset = {180, -180}, .size = {280, 280}, .radius = 140,
+                .raycastTarget = false});
+  GameObject& icon = Group(w, card, {.name = "Icon", .anchor = {0, 1}, .offset = {180, -180}, .size = {236, 236}});
+  auto& img = icon.AddComponent<engine::Image>();
+  img.raycastTarget = false;
+  img.drawWhenEmpty = false;  // a missing picture shows nothing
+  mgr.Icon = icon.GetRef<engine::Image>();
+
+  mgr.textName = TextRef(Label(w, card, {.name = "textName", .anchor = {0, 1}, .offset = {350, -90},
+                                         .size = {420, 90}, .pivot = {0, 0.5f},
+                                         .style = Style(kHeadingSize, kTextDark, TextAlign::Left, true)}));
+  GameObject& level = Box(w, card, {.name = "LevelChip", .anchor = {1, 1}, .offset = {-150, -100}, .size = {220, 130},
+                                    .radius = kChipRadius, .raycastTarget = false});
+  Label(w, level, {.name = "Caption", .text = engine::Tr("升级次数"), .anchor = {0.5f, 1}, .offset = {0, -30},
+                   .size = {200, 44}, .style = Style(kCaptionSize, kMuted, TextAlign::Center)});
+  mgr.textShengJiCount = TextRef(Label(w, level, {.name = "textShengJiCount", .text = "0", .anchor = {0.5f, 0},
+                                                  .offset = {-25, 40}, .size = {110, 66},
+                                                  .style = Style(kHudSize, kTextDark, TextAlign::Right, true)}));
+  Label(w, level, {.name = "Max", .text = "/17", .anchor = {0.5f, 0}, .offset = {70, 36}, .size = {80, 50},
+                   .style = Style(kCaptionSize, kMuted, TextAlign::Left)});
+
+  mgr.textLeiJiLiCheng = CardDistance(w, card, {.name = "textLeiJiLiCheng", .icon = "distance",
+                                                .caption = engine::Tr("累计里程"), .y = -200});
+  mgr.textMaxLiCheng =
+      CardDistance(w, card, {.name = "textMaxLiCheng", .icon = "trophy", .caption = engine::Tr("最远里程"), .y = -280});
+
+  Box(w, card, {.name = "Divider", .anchor = {0.5f, 1}, .offset = {0, -352}, .size = {920, 4},
+                .color = {kThemeLight.r, kThemeLight.g, kThemeLight.b, 0.5f}, .radius = 2, .raycastTarget = false});
+
+  CardStatTiles(w, card, mgr);
 }
 
 void BuildUpgrades(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) {
