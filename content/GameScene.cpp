@@ -76,27 +76,37 @@ GameObject& Backing(World& w, GameObject& parent, BoxDef def) {
   return Box(w, parent, def);
 }
 
+// A square chip of the side column, its corner `pivot` at `offset` from the
+// canvas corner `anchor`: an icon over a number (returned).
+struct CornerChipDef {
+  std::string name;
+  Vec2 anchor{};
+  Vec2 offset{};
+  Vec2 pivot{};
+  std::string iconName;
+  std::string icon;
+  std::string numberName;
+};
+GameObject& CornerChip(World& w, GameObject& root, const CornerChipDef& def) {
+  constexpr float side = kSideColumn - 8;
+  GameObject& c = Backing(w, root, {.name = def.name, .anchor = def.anchor, .offset = def.offset, .size = {side, side},
+                                    .pivot = def.pivot});
+  Icon(w, c, {.name = def.iconName, .sprite = def.icon, .anchor = {0.5f, 1}, .offset = {0, -44}, .size = {64, 64}});
+  return Label(w, c, {.name = def.numberName, .text = "0", .anchor = {0.5f, 0}, .offset = {0, 42},
+                      .size = {side - 4, 72}, .style = HudNumber(engine::TextAlign::Center, kChipNumberSize)});
+}
+
 // The run's display, kept out of the arrival zone: the distance in the top
 // left corner, the stars under the pause button in the top right corner, the
 // energy and the route bar in the bottom band, left of the stick.
 Hud BuildHud(World& w, GameObject& root) {
   Hud h{};
-  constexpr float chip = kSideColumn - 8;
-  GameObject& dist = Backing(w, root, {.name = "HudLiCheng", .anchor = {0, 1}, .offset = {8, -8}, .size = {chip, chip},
-                                       .pivot = {0, 1}});
-  Icon(w, dist, {.name = "IconLiCheng", .sprite = "Images/UI/Icon/distance", .anchor = {0.5f, 1}, .offset = {0, -44},
-                 .size = {64, 64}});
-  h.textLiCheng = &Label(w, dist, {.name = "textLiCheng", .text = "0", .anchor = {0.5f, 0}, .offset = {0, 42},
-                                   .size = {chip - 4, 72},
-                                   .style = HudNumber(engine::TextAlign::Center, kChipNumberSize)});
-
-  GameObject& stars = Backing(w, root, {.name = "HudStar", .anchor = {1, 1}, .offset = {-8, -176}, .size = {chip, chip},
-                                        .pivot = {1, 1}});
-  Icon(w, stars, {.name = "IconStar", .sprite = "Images/UI/Icon/star", .anchor = {0.5f, 1}, .offset = {0, -44},
-                  .size = {64, 64}});
-  h.textStarCount = &Label(w, stars, {.name = "textStarCount", .text = "0", .anchor = {0.5f, 0}, .offset = {0, 42},
-                                      .size = {chip - 4, 72},
-                                      .style = HudNumber(engine::TextAlign::Center, kChipNumberSize)});
+  h.textLiCheng = &CornerChip(w, root, {.name = "HudLiCheng", .anchor = {0, 1}, .offset = {8, -8}, .pivot = {0, 1},
+                                        .iconName = "IconLiCheng", .icon = "Images/UI/Icon/distance",
+                                        .numberName = "textLiCheng"});
+  h.textStarCount = &CornerChip(w, root, {.name = "HudStar", .anchor = {1, 1}, .offset = {-8, -176}, .pivot = {1, 1},
+                                          .iconName = "IconStar", .icon = "Images/UI/Icon/star",
+                                          .numberName = "textStarCount"});
 
   GameObject& band = Backing(w, root, {.name = "HudBar", .anchor = {0, 0}, .offset = {12, 12}, .size = {800, 128},
                                        .pivot = {0, 0}});
