@@ -91,8 +91,9 @@ std::function<void()> Call(engine::Ref<T> ref, void (T::*handler)()) {
 // (0..1; {0, 0.5f} is the middle of its left edge, {0.5f, 1} the middle of its
 // top edge). So an object is written with the edge the layout lines it up by:
 // `.offset = {126, -62}, .pivot = {0, 0.5f}` starts it 126 pixels right of the
-// anchor. The object itself is kept at its centre (it sinks, turns and flies
-// from there), whatever `pivot` said.
+// anchor. The object's own pivot stays its centre whatever `pivot` says, so
+// its position is still the middle of it: where a pressed button sinks from,
+// where the flying icons leave from and go to, what the dump reports.
 
 // A paper panel with the panel radius, edge and shadow; also a group object
 // without a picture of its own (Group).
