@@ -12,7 +12,8 @@ constexpr Vec2 kCanvas{engine::kCanvasWidth, engine::kCanvasHeight};
 
 // Creates `name` under `parent` and places it: the offset places the point
 // `pivot` of its rectangle, and the object is kept at its centre.
-GameObject& Ui(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, Vec2 pivot) {
+GameObject& Ui(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+               Vec2 pivot) {
   Vec2 centre = offset;
   if (pivot.x != 0.5f) centre.x += (0.5f - pivot.x) * size.x;
   if (pivot.y != 0.5f) centre.y += (0.5f - pivot.y) * size.y;
@@ -192,22 +193,14 @@ GameObject& Button(World& w, GameObject& parent, const ButtonDef& def) {
   float iconSize = std::min(size.y * 0.6f, 64.0f);
   float textLeft = 0;
   if (!def.icon.empty()) {
-    Icon(w, o,
-         {.name = "Icon",
-          .sprite = def.icon,
-          .anchor = {0, 0.5f},
-          .offset = {28, 0},
-          .size = {iconSize, iconSize},
-          .pivot = {0, 0.5f}});
+    Icon(w, o, {.name = "Icon", .sprite = def.icon, .anchor = {0, 0.5f}, .offset = {28, 0},
+                .size = {iconSize, iconSize}, .pivot = {0, 0.5f}});
     textLeft = 28 + iconSize;
   }
   // The caption fills what the icon leaves, with a margin of 12 on each side.
-  Label(w, o,
-        {.name = "Text",
-         .text = def.caption,
-         .offset = {textLeft / 2, 0},
-         .size = {size.x - textLeft - 24, size.y},
-         .style = {.size = def.fontSize, .color = look.text, .bold = true, .wrap = false}});
+  Label(w, o, {.name = "Text", .text = def.caption, .offset = {textLeft / 2, 0},
+               .size = {size.x - textLeft - 24, size.y},
+               .style = {.size = def.fontSize, .color = look.text, .bold = true, .wrap = false}});
   return o;
 }
 
@@ -268,20 +261,15 @@ GameObject& Window(World& w, GameObject* parent, const std::string& name) {
 
 TitledPanel AddTitledPanel(World& w, GameObject& window, const TitledPanelDef& def) {
   GameObject& panel = Panel(w, window, {.name = "Panel", .size = def.size});
-  Box(w, panel,
-      {.name = "TitleBar",
-       .anchor = {0.5f, 1},
-       .offset = {0, -70},
-       .size = {def.size.x - 8, 132},
-       .color = kTheme,
-       .radius = kPanelRadius});
-  GameObject& title = Label(w, panel,
-                            {.name = def.titleName,
-                             .text = def.title,
-                             .anchor = {0.5f, 1},
-                             .offset = {0, -70},
-                             .size = {def.size.x - 80, 110},
-                             .style = {.size = kHeadingSize, .color = kWhite, .bold = true, .wrap = def.titleWraps}});
+  // The bar along the panel's top, 4 inside its edges; the title in the bar's middle.
+  constexpr float kBarHeight = 132, kInset = 4;
+  Box(w, panel, {.name = "TitleBar", .anchor = {0.5f, 1}, .offset = {0, -kInset},
+                 .size = {def.size.x - 2 * kInset, kBarHeight}, .pivot = {0.5f, 1}, .color = kTheme,
+                 .radius = kPanelRadius});
+  GameObject& title = Label(w, panel, {.name = def.titleName, .text = def.title, .anchor = {0.5f, 1},
+                                       .offset = {0, -kInset - kBarHeight / 2}, .size = {def.size.x - 80, 110},
+                                       .style = {.size = kHeadingSize, .color = kWhite, .bold = true,
+                                                 .wrap = def.titleWraps}});
   return {&panel, &title};
 }
 
