@@ -79,7 +79,8 @@ TEST(KitIcon, APictureWithoutItsSpriteDrawsNothing) {
   World world;
   GameObject& root = Canvas(world, "Root");
   Icon(world, root, {.name = "icon", .sprite = "Images/Obj/NoSuchPlane/none", .size = {180, 180}});
-  Box(world, root, {.name = "Chip", .offset = {0, 300}, .size = {200, 80}, .radius = kChipRadius});
+  Box(world, root,
+      {.name = "Chip", .offset = {0, 300}, .size = {200, 80}, .color = kPaperShade, .radius = kChipRadius});
   engine::DrawList list;
   world.BuildDrawList(list);
   ASSERT_EQ(list.items.size(), 1u) << "only the chip";
