@@ -23,6 +23,7 @@
 #include "platform/sdl/RoundedRect.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/TurnedCopies.h"
 
 namespace platform_sdl {
 
@@ -70,6 +71,7 @@ class CanvasPainter {
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
   TextureAtlas& atlas() { return atlas_; }
+  const TurnedCopies& turned() const { return turned_; }
   bool batching() const { return batching_; }
   // Draw calls handed to the renderer by the last Draw (a debug figure).
   int drawCalls() const { return drawCalls_; }
@@ -91,6 +93,10 @@ class CanvasPainter {
   TextKey Key(const engine::DrawText& t) const;
   static TextKey Key(const engine::DrawText& t, const Letterbox& box);
   void DrawOne(const engine::DrawSprite& s);
+  // Sets a picture's scale and blend modes for how it is drawn.
+  void SetModes(const SpriteImage& image, const SpritePlace& p, SDL_Color c);
+  void BatchedSprite(const engine::DrawSprite& s, const SpritePlace& p, const SpriteImage& image, SDL_Color c,
+                     int flip, engine::Vec2 pivot);
   void DrawOne(const engine::DrawRect& r);
   void DrawOne(const engine::DrawText& t);
   void SetClip(const SDL_Rect& clip);
@@ -120,6 +126,7 @@ class CanvasPainter {
   bool later_ = false;
   TextureAtlas atlas_;  // before the caches: they keep places in it
   SpriteCache sprites_;
+  TurnedCopies turned_;  // the software renderer's turned sprites
   TextCache texts_;
   Geometry geometry_;
   SDL_Texture* batchTexture_ = nullptr;
@@ -127,6 +134,8 @@ class CanvasPainter {
   int drawCalls_ = 0;
   struct MaskEntry {
     AtlasSlot slot;
+    TexturePtr own;  // the software renderer's
+    int size = 0;
     long lastUsed = 0;
   };
   std::map<std::pair<int, int>, MaskEntry> masks_;  // (radius, band) in 1/8 pixels
