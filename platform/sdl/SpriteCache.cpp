@@ -193,9 +193,13 @@ SpriteImage SpriteCache::Get(const std::string& file, int width, int height, Lat
     if (SpriteImage image = Image(it->second)) return image;
     return Rasterise(file, w, h, later);  // its atlas page was cleared: the same size again
   }
-  auto [miss, fresh] = lastMiss_.try_emplace(file, frame_);
-  bool animating = !fresh && frame_ - miss->second <= kAnimatingWindow && r.run < kStillFrames;
-  miss->second = frame_;
+  auto [miss, fresh] = lastMiss_.try_emplace(file, Miss{frame_, w, h});
+  // A picture moving across the window may change size by a pixel as its
+  // edges round (one frame 960 tall, the next 961): that is not an
+  // animation, and both sizes get their exact rasters.
+  const bool jitter = std::abs(w - miss->second.w) <= 1 && std::abs(h - miss->second.h) <= 1;
+  bool animating = !fresh && !jitter && frame_ - miss->second.frame <= kAnimatingWindow && r.run < kStillFrames;
+  miss->second = {frame_, w, h};
   if (animating) return Rasterise(file, CoarseSize(w), CoarseSize(h), later);
   return Rasterise(file, w, h, later);
 }

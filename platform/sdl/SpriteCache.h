@@ -95,7 +95,11 @@ class SpriteCache {
   // file -> SVG text (nullptr when unreadable), shared with the raster thread
   std::unordered_map<std::string, std::shared_ptr<const std::string>> sources_;
   std::map<Key, Request, std::less<>> requests_;
-  std::unordered_map<std::string, long> lastMiss_;  // file -> frame of its last exact-size miss
+  struct Miss {
+    long frame;
+    int w, h;
+  };
+  std::unordered_map<std::string, Miss> lastMiss_;  // file -> its last exact-size miss
   long frame_ = 0;
   int rasterCount_ = 0;
   int pending_ = 0;
