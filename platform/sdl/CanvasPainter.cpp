@@ -16,7 +16,7 @@ using engine::Rect;
 using engine::TextAlign;
 
 // The software renderer's masks hold this much straight edge between their corners.
-constexpr int kStraightTexels = 128;
+constexpr int kStraightTexels = 64;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(engine::Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -133,26 +133,40 @@ void CanvasPainter::PushQuad(const SDL_FPoint (&corners)[4], SDL_Color color, fl
 AtlasImage CanvasPainter::Mask(float radius, float band) {
   MaskEntry& e = masks_[{static_cast<int>(std::lround(radius * 8)), static_cast<int>(std::lround(band * 8))}];
   e.lastUsed = frame_;
-  if (e.own) return {e.own.get(), {0, 0, e.size, e.size}};
   if (AtlasImage image = atlas_.Use(e.slot)) return image;
-  if (!batching_) {
-    // A texture of its own, with a length of straight edge between the
-    // corners: SDL's software renderer pays far more for a stretched copy
-    // than for a few plain ones.
-    SurfacePtr mask = FourCornerMask(radius, band, kStraightTexels);
-    e.own.reset(mask ? SDL_CreateTexture(renderer_, mask->format->format, SDL_TEXTUREACCESS_STATIC, mask->w, mask->h)
-                     : nullptr);
-    if (!e.own || SDL_UpdateTexture(e.own.get(), nullptr, mask->pixels, mask->pitch) != 0) {
-      e.own.reset();
-      return {};
-    }
-    SDL_SetTextureBlendMode(e.own.get(), SDL_BLENDMODE_BLEND);
-    e.size = mask->w;
-    return {e.own.get(), {0, 0, e.size, e.size}};
-  }
   SurfacePtr mask = CornerMask(radius, band);
   e.slot = mask ? atlas_.Add(mask.get()) : AtlasSlot{};
   return atlas_.Use(e.slot);
+}
+
+AtlasImage CanvasPainter::TintedMask(int radius, int band, SDL_Color color) {
+  const Uint32 rgba = Uint32(color.r) << 24 | Uint32(color.g) << 16 | Uint32(color.b) << 8 | color.a;
+  TintedEntry& e = tinted_[{radius, band, rgba}];
+  e.lastUsed = frame_;
+  if (!e.texture) {
+    // A texture of its own in the shape's colour, with a length of straight
+    // edge between the corners: SDL's software renderer blends a picture
+    // without colour or alpha modulation several times faster, and pays
+    // far more for a stretched copy than for a few plain ones.
+    SurfacePtr mask = FourCornerMask(float(radius), float(band), kStraightTexels);
+    if (!mask) return {};
+    for (int y = 0; y < mask->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mask->pixels) + y * mask->pitch);
+      for (int x = 0; x < mask->w; ++x) {
+        // The alpha as modulating the white mask gives it.
+        const Uint32 a = (row[x] >> 24) * color.a / 255;
+        row[x] = a << 24 | Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
+      }
+    }
+    e.texture.reset(SDL_CreateTexture(renderer_, mask->format->format, SDL_TEXTUREACCESS_STATIC, mask->w, mask->h));
+    if (!e.texture || SDL_UpdateTexture(e.texture.get(), nullptr, mask->pixels, mask->pitch) != 0) {
+      e.texture.reset();
+      return {};
+    }
+    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+    e.size = mask->w;
+  }
+  return {e.texture.get(), {0, 0, e.size, e.size}};
 }
 
 bool CanvasPainter::Shape(SDL_FRect r, float radius, float band, SDL_Color color) {
@@ -235,6 +249,8 @@ void CanvasPainter::EndFrame() {
   texts_.EndFrame();
   EvictIdle(masks_, frame_, 300, [](const MaskEntry& m) { return m.lastUsed; },
             [this](MaskEntry& m) { atlas_.Free(m.slot); });
+  // A shape fading in or out has a colour a frame: those go soon.
+  EvictIdle(tinted_, frame_, 60, [](const TintedEntry& m) { return m.lastUsed; });
   atlas_.EndFrame();
   ++frame_;
 }
@@ -423,11 +439,9 @@ bool CanvasPainter::CopiedShape(SDL_FRect r, float radius, float band, SDL_Color
   const float half = std::min(x1 - x0, y1 - y0) / 2.0f;
   const int rad = static_cast<int>(std::lround(std::clamp(radius, 0.0f, std::floor(half))));
   const int bd = band > 0 ? std::max(1, static_cast<int>(std::lround(std::min(band, std::floor(half))))) : 0;
-  AtlasImage mask = Mask(float(rad), float(bd));
+  AtlasImage mask = TintedMask(rad, bd, color);
   if (!mask) return false;
   const int m = std::max(rad, bd), n = (mask.rect.w - kStraightTexels) / 2, mx = mask.rect.x, my = mask.rect.y;
-  SDL_SetTextureColorMod(mask.texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(mask.texture, color.a);
   // Columns and rows of the nine pieces in the window, and where each
   // comes from in the four-corner mask: the corner, the straight profile
   // (copied in lengths of up to kStraightTexels) or the mirrored corner.

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -110,6 +111,8 @@ class CanvasPainter {
   // pieces from a corner mask; false when the mask cannot be had.
   bool Shape(SDL_FRect r, float radius, float band, SDL_Color color);
   AtlasImage Mask(float radius, float band);
+  // The software renderer's four-corner mask in a colour (whole pixels).
+  AtlasImage TintedMask(int radius, int band, SDL_Color color);
   bool BatchedRect(const engine::DrawRect& d, SDL_FRect f, float radius);
   // The software renderer's way (its triangles cost per pixel): the same
   // nine pieces copied from a four-corner mask, the middle filled; false
@@ -134,11 +137,16 @@ class CanvasPainter {
   int drawCalls_ = 0;
   struct MaskEntry {
     AtlasSlot slot;
-    TexturePtr own;  // the software renderer's
-    int size = 0;
     long lastUsed = 0;
   };
   std::map<std::pair<int, int>, MaskEntry> masks_;  // (radius, band) in 1/8 pixels
+  // The software renderer's masks, in their colours: (radius, band, RGBA).
+  struct TintedEntry {
+    TexturePtr texture;
+    int size = 0;
+    long lastUsed = 0;
+  };
+  std::map<std::tuple<int, int, Uint32>, TintedEntry> tinted_;
   long frame_ = 0;
   Letterbox box_;
   SDL_Rect clip_{0, 0, 0, 0};
