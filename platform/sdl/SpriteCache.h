@@ -76,7 +76,8 @@ class SpriteCache {
     SDL_Rect part{0, 0, 0, 0};  // what the atlas holds of the w x h raster
     long lastUsed = 0;
   };
-  // Consecutive frames in which one exact size was asked for.
+  // Consecutive frames in which one exact size was asked for, and the last
+  // (kept for a few frames after).
   struct Request {
     long last = -1;
     int run = 0;
@@ -95,11 +96,7 @@ class SpriteCache {
   // file -> SVG text (nullptr when unreadable), shared with the raster thread
   std::unordered_map<std::string, std::shared_ptr<const std::string>> sources_;
   std::map<Key, Request, std::less<>> requests_;
-  struct Miss {
-    long frame;
-    int w, h;
-  };
-  std::unordered_map<std::string, Miss> lastMiss_;  // file -> its last exact-size miss
+  std::unordered_map<std::string, long> lastMiss_;  // file -> frame of its last exact-size miss
   long frame_ = 0;
   int rasterCount_ = 0;
   int pending_ = 0;
