@@ -226,7 +226,7 @@ void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
   // The letterbox bars take the scene's background colour too, never black.
   SDL_Color bg = ToSdl(list.clearColor);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
+  if (!GroundCovers(list)) SDL_RenderClear(renderer_);
   SDL_Rect canvas{box.x, box.y, box.w, box.h};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   clip_ = {0, 0, 0, 0};
@@ -241,6 +241,30 @@ void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
   }
   Flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool CanvasPainter::GroundCovers(const engine::DrawList& list) {
+  int w = 0, h = 0;
+  if (batching_ || SDL_GetRenderTarget(renderer_) || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+  if (box_.x != 0 || box_.y != 0 || box_.w != w || box_.h != h) return false;  // bars to fill
+  std::vector<std::pair<float, float>> rows;  // spans of the window's height covered across its width
+  for (const engine::DrawItem& item : list.items) {
+    const auto* s = std::get_if<engine::DrawSprite>(&item.what);
+    if (!s || item.clipped || !s->sprite || ToSdl(s->color).a != 255) break;
+    const SpritePlace p = Place(*s);
+    if (p.turned) break;
+    const SpriteImage image =
+        sprites_.Get(p.file(*s), p.w, p.h, later_ ? SpriteCache::Later::Allowed : SpriteCache::Later::No);
+    if (!image || !image.opaque) break;
+    if (p.dst.x <= 0 && p.dst.x + p.dst.w >= float(w)) rows.emplace_back(p.dst.y, p.dst.y + p.dst.h);
+  }
+  std::sort(rows.begin(), rows.end());
+  float covered = 0;
+  for (const auto& [top, bottom] : rows) {
+    if (top > covered) break;
+    covered = std::max(covered, bottom);
+  }
+  return covered >= float(h);
 }
 
 void CanvasPainter::EndFrame() {

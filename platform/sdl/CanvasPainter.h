@@ -89,6 +89,9 @@ class CanvasPainter {
   };
   SpritePlace Place(const engine::DrawSprite& s) const;
   static SpritePlace Place(const engine::DrawSprite& s, const Letterbox& box, const std::string& assetsRoot);
+  // Whether the list's first pictures, opaque and upright, cover the whole
+  // window (the software renderer's: then it is not cleared first).
+  bool GroundCovers(const engine::DrawList& list);
   // Whether a window rectangle (turned, maybe) reaches into the clip.
   bool Visible(const SDL_FRect& r, bool turned) const;
   TextKey Key(const engine::DrawText& t) const;
