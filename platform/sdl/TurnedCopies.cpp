@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/IdleEviction.h"
 
 namespace platform_sdl {
 
@@ -11,6 +10,11 @@ namespace {
 
 // Kept pictures larger than this (a large picture turned) are not kept.
 constexpr int kMaxKeptPixels = 1024 * 1024;
+// Nor more pictures than these pixels in all (8 MB): a sprite spinning
+// through every angle again and again is drawn directly once they are taken.
+constexpr long kMaxAllKeptPixels = 2048L * 1024;
+// A turn seen once and not again within this many frames is forgotten.
+constexpr long kSeenOnceFrames = 30;
 
 // The format the renderer turns a picture into: the picture's own where it
 // is turned whole at its own size, else 32-bit ARGB.
@@ -36,7 +40,7 @@ bool TurnedCopies::Make(Entry& e, const Turn& turn, double degrees, SDL_FPoint c
   const int x0 = static_cast<int>(std::ceil(reach - centre.x)) + 2, y0 = static_cast<int>(std::ceil(reach - centre.y)) + 2;
   const int tw = x0 + static_cast<int>(std::ceil(centre.x + reach)) + 2;
   const int th = y0 + static_cast<int>(std::ceil(centre.y + reach)) + 2;
-  if (tw <= 0 || th <= 0 || tw * th > kMaxKeptPixels) return false;
+  if (tw <= 0 || th <= 0 || tw * th > kMaxKeptPixels || keptPixels_ + tw * th > kMaxAllKeptPixels) return false;
   TexturePtr target(SDL_CreateTexture(renderer_, TurnedFormat(turn.texture, turn.rect, w, h),
                                       SDL_TEXTUREACCESS_TARGET, tw, th));
   if (!target) return false;
@@ -74,6 +78,8 @@ bool TurnedCopies::Make(Entry& e, const Turn& turn, double degrees, SDL_FPoint c
   e.texture = std::move(target);
   e.x = x0;
   e.y = y0;
+  e.pixels = tw * th;
+  keptPixels_ += e.pixels;
   ++made_;
   return true;
 }
@@ -112,7 +118,16 @@ void TurnedCopies::Draw(const Turn& turn) {
 }
 
 void TurnedCopies::EndFrame(int maxIdleFrames) {
-  EvictIdle(kept_, frame_, maxIdleFrames, [](const Entry& e) { return e.lastUsed; });
+  const long seenOnce = std::min<long>(maxIdleFrames, kSeenOnceFrames);
+  for (auto it = kept_.begin(); it != kept_.end();) {
+    const Entry& e = it->second;
+    if (frame_ - e.lastUsed > (e.texture ? maxIdleFrames : seenOnce)) {
+      keptPixels_ -= e.pixels;
+      it = kept_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   ++frame_;
 }
 

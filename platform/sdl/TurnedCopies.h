@@ -10,7 +10,8 @@
 // place a direct draw puts them. Angles are used to a sixteenth of a degree
 // and the turning centre to 1/64 pixel, both for kept and for direct draws. A
 // turn seen for the first time is drawn directly; seen again in a later frame,
-// its picture is made and kept until it goes unused for a while.
+// its picture is made and kept until it goes unused for a while, within a
+// budget of pixels.
 #include <map>
 #include <string>
 #include <tuple>
@@ -52,6 +53,7 @@ class TurnedCopies {
   struct Entry {
     TexturePtr texture;  // empty until seen in a second frame
     int x = 0, y = 0;    // where the drawn rectangle's corner is on it
+    long pixels = 0;     // its size
     long firstSeen = 0, lastUsed = 0;
   };
   // Makes the entry's picture; false when it cannot be made.
@@ -60,6 +62,7 @@ class TurnedCopies {
   SDL_Renderer* renderer_;
   std::map<Key, Entry, std::less<>> kept_;
   long frame_ = 0;
+  long keptPixels_ = 0;
   int made_ = 0;
 };
 
