@@ -123,15 +123,21 @@ float Scorer::OffColumn(engine::Vec2 q) const {
 
 // Whether the straight way from `from` at the horizon to where lightning is
 // met at l.tau runs into an enemy on the way (the enemies seen as close).
+// An enemy whose fall stays clear of the way's box is passed over.
 bool Scorer::Blocked(engine::Vec2 from, const Later& l) const {
   const float span = l.tau - kHorizon;
   const int n = std::max(1, static_cast<int>(span / 0.3f));
-  for (int k = 1; k <= n; ++k) {
-    const float u = static_cast<float>(k) / n, t = kHorizon + span * u;
-    const engine::Vec2 p = from + (l.inside - from) * u;
-    for (const Faller& e : sight_->enemies) {
-      if (t >= e.life) continue;
-      const engine::Vec2 d = e.At(t) - p;
+  const float r = kHitReach + 0.01f;
+  const Box way{std::min(from.x, l.inside.x) - r, std::max(from.x, l.inside.x) + r,
+                std::min(from.y, l.inside.y) - r, std::max(from.y, l.inside.y) + r};
+  for (const Faller& e : sight_->enemies) {
+    if (kHorizon >= e.life) continue;
+    const engine::Vec2 a = e.At(kHorizon), b = e.At(l.tau);
+    if (!way.Meets({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)})) continue;
+    for (int k = 1; k <= n; ++k) {
+      const float u = static_cast<float>(k) / n, t = kHorizon + span * u;
+      if (t >= e.life) break;
+      const engine::Vec2 d = e.At(t) - (from + (l.inside - from) * u);
       if (d.x * d.x + d.y * d.y < kHitReach * kHitReach) return true;
     }
   }
