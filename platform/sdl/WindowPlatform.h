@@ -60,6 +60,7 @@ class WindowPlatform : public engine::Platform {
   void StepVirtualPad();
 
   SdlOptions options_;
+  SubsystemGuard events_;
   SubsystemGuard video_;
   SubsystemGuard pads_;
   TtfGuard ttf_;
