@@ -227,6 +227,9 @@ int Run(const Options& o, const std::string& exeDir) {
   engine::translate::UseLanguage(language);
   engine::log::Info("language " + language);
   engine::startup::Step("language");
+  // The window's start that needs no scene runs meanwhile (its first part here, before any other thread).
+  std::optional<platform_sdl::EarlyStart> earlyWindow;
+  if (!o.headless) earlyWindow.emplace();
   if (!PrepareDataFolder(o)) return 1;
   engine::startup::Step("data folder");
 

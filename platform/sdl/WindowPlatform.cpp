@@ -80,12 +80,6 @@ SurfacePtr MakeIcon(const std::string& assetsRoot) {
 constexpr int kBandPixels = 540 * 240;
 constexpr int kMostBands = 6;
 
-// The game takes no typed text, so Xlib's input method has no use for a
-// compose table; left to itself it parses the locale's whole table (some
-// 6,000 lines, about 9 ms) while SDL's video starts. A table named in the
-// environment is kept. Called before any thread of ours starts.
-void SkipComposeTable() { setenv("XCOMPOSEFILE", "/dev/null", /*overwrite=*/0); }
-
 // The SDL name of a gamepad button as the tests name it.
 SDL_GameControllerButton PadButton(const std::string& name) {
   if (name == "A") return SDL_CONTROLLER_BUTTON_A;
@@ -100,6 +94,20 @@ SDL_GameControllerButton PadButton(const std::string& name) {
 }
 }  // namespace
 
+void PrepareSdlStart() {
+  // The game takes no typed text, so Xlib's input method has no use for a
+  // compose table; left to itself it parses the locale's whole table (some
+  // 6,000 lines, about 9 ms) while SDL's video starts. A table named in the
+  // environment is kept. The environment is changed only here, before any
+  // thread of ours could read it.
+  static const bool once = [] {
+    setenv("XCOMPOSEFILE", "/dev/null", /*overwrite=*/0);
+    return true;
+  }();
+  (void)once;
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
 std::unique_ptr<WindowPlatform> WindowPlatform::Open(const SdlOptions& options) {
   std::unique_ptr<WindowPlatform> p(new WindowPlatform(options));
   if (!p->Init()) return nullptr;
@@ -113,10 +121,8 @@ bool WindowPlatform::Init() {
   // session bus, and where there is none libdbus forks to look for one; a
   // fork while another thread holds a lock (the allocator's, under a
   // sanitiser) can leave the child stuck on it.
-  SkipComposeTable();
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  PrepareSdlStart();
   events_ = SubsystemGuard(SDL_INIT_EVENTS);
-  engine::startup::Step("events");
   // fontconfig reads its configuration and font caches while SDL connects
   // to the display; the answer is awaited before any window opens.
   // Then, on the same thread, the first frame's labels are rendered with
@@ -131,8 +137,7 @@ bool WindowPlatform::Init() {
                                                         : std::vector<TextKey>{};
   std::future<EarlyTexts> fontLookup = std::async(std::launch::async, [keys = std::move(firstTexts), this] {
     EarlyTexts early;
-    early.face = &FindGameFont();
-    engine::startup::Step("font found");
+    early.face = &FindGameFont();  // begun by EarlyStart, if there was one
     if (!early.face->found() || !ttf_.ok()) return early;
     for (const TextKey& key : keys) {
       if (key.pixelSize > kLargestEarlyText) continue;  // a window far too large: left to the cache
