@@ -54,9 +54,9 @@ SDL_Rect Content(SDL_Surface* s) {
 
 }  // namespace
 
-PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim, int bands) {
+PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim) {
   PreparedRaster out;
-  SurfacePtr surface = bands > 1 ? RasteriseSvgBands(svg, w, h, bands) : RasteriseSvg(svg, w, h);
+  SurfacePtr surface = RasteriseSvg(svg, w, h);
   if (!surface) {
     out.error = SDL_GetError();
     return out;

@@ -28,9 +28,8 @@ struct PreparedRaster {
 
 // Rasterises `svg` at w x h; with `trim`, fully transparent margins are cut
 // off (but for a transparent ring that keeps bilinear sampling at the cut
-// the same). Safe on any thread. With `bands` over 1, made in that many
-// bands of rows at once (see RasteriseSvgBands).
-PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim, int bands = 1);
+// the same). Safe on any thread.
+PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim);
 
 class RasterWorker {
  public:

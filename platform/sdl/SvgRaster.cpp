@@ -71,6 +71,20 @@ SurfacePtr Rasterise(const std::string& sized) {
   return s;
 }
 
+// True when no pixel lets anything through.
+bool FullyOpaque(SDL_Surface* s) {
+  const Uint32 alpha = s->format->Amask;
+  if (!alpha) return true;
+  if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w && opaque; ++x) opaque = (row[x] & alpha) == alpha;
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
 // Rows [top, top + rows) of the document rasterised at width x height, or
 // the whole when rows is 0.
 std::optional<std::string> SizeRoot(const std::string& svg, int width, int height, int top, int rows) {
@@ -118,31 +132,52 @@ std::optional<std::string> SvgBand(const std::string& svg, int width, int height
   return SizeRoot(svg, width, height, top, rows);
 }
 
-SurfacePtr RasteriseSvgBands(const std::string& svg, int width, int height, int bands) {
+SurfacePtr RasteriseSvgBands(const std::string& svg, int width, int height, int bands, Uint32 opaqueFormat) {
   bands = std::clamp(bands, 1, std::max(height, 1));
-  if (bands == 1) return RasteriseSvg(svg, width, height);
-  std::vector<std::future<SurfacePtr>> parts;
+  struct Band {
+    SurfacePtr picture;
+    Uint32 madeIn = SDL_PIXELFORMAT_UNKNOWN;  // the rasteriser's format
+    std::string error;
+  };
+  std::vector<std::future<Band>> parts;
   for (int i = 0; i < bands; ++i) {
     const int top = height * i / bands, rows = height * (i + 1) / bands - top;
-    parts.push_back(std::async(std::launch::async, [&svg, width, height, top, rows]() -> SurfacePtr {
+    parts.push_back(std::async(bands == 1 ? std::launch::deferred : std::launch::async,
+                               [&svg, width, height, top, rows, opaqueFormat] {
+      Band b;
       auto band = SvgBand(svg, width, height, top, rows);
-      if (!band) {
-        SDL_SetError("no usable <svg> root element");
-        return nullptr;
+      b.picture = band ? Rasterise(*band) : nullptr;
+      if (!b.picture) {
+        b.error = band ? SDL_GetError() : "no usable <svg> root element";
+        return b;
       }
-      return Rasterise(*band);
+      b.madeIn = b.picture->format->format;
+      // Converted here, on the band's thread, rather than all at once later.
+      if (opaqueFormat != SDL_PIXELFORMAT_UNKNOWN && FullyOpaque(b.picture.get()))
+        if (SurfacePtr converted{SDL_ConvertSurfaceFormat(b.picture.get(), opaqueFormat, 0)})
+          b.picture = std::move(converted);
+      return b;
     }));
   }
-  std::vector<SurfacePtr> done;
+  std::vector<Band> done;
   for (auto& part : parts) done.push_back(part.get());
-  for (const SurfacePtr& part : done)
-    if (!part) return nullptr;
-  SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, done[0]->format->format));
+  bool allOpaque = opaqueFormat != SDL_PIXELFORMAT_UNKNOWN;
+  for (const Band& b : done) {
+    if (!b.picture) {
+      SDL_SetError("%s", b.error.c_str());
+      return nullptr;
+    }
+    allOpaque = allOpaque && b.picture->format->format == opaqueFormat;
+  }
+  const Uint32 format = allOpaque ? opaqueFormat : done[0].madeIn;
+  if (bands == 1 && done[0].picture->format->format == format) return std::move(done[0].picture);
+  SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
   if (!whole) return nullptr;
   for (int i = 0; i < bands; ++i) {
-    SDL_Rect at{0, height * i / bands, width, done[i]->h};
-    SDL_SetSurfaceBlendMode(done[i].get(), SDL_BLENDMODE_NONE);
-    if (SDL_BlitSurface(done[i].get(), nullptr, whole.get(), &at) != 0) return nullptr;
+    SDL_Surface* band = done[i].picture.get();
+    SDL_Rect at{0, height * i / bands, width, band->h};
+    SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_NONE);
+    if (SDL_BlitSurface(band, nullptr, whole.get(), &at) != 0) return nullptr;
   }
   return whole;
 }

@@ -28,7 +28,11 @@ std::optional<std::string> SvgBand(const std::string& svg, int width, int height
 SurfacePtr RasteriseSvg(const std::string& svg, int width, int height);
 
 // The same picture made in `bands` bands of rows at once, one thread each,
-// then put together: for a large picture that must be ready soon.
-SurfacePtr RasteriseSvgBands(const std::string& svg, int width, int height, int bands);
+// then put together: for a large picture that must be ready soon. Where
+// every pixel turns out opaque and `opaqueFormat` is given, the picture
+// comes in that format (one without alpha, such as the window's), else in
+// the rasteriser's own.
+SurfacePtr RasteriseSvgBands(const std::string& svg, int width, int height, int bands,
+                             Uint32 opaqueFormat = SDL_PIXELFORMAT_UNKNOWN);
 
 }  // namespace platform_sdl

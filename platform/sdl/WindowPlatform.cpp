@@ -79,6 +79,25 @@ SurfacePtr MakeIcon(const std::string& assetsRoot) {
 // background, on a window of the usual size, in four).
 constexpr int kBandPixels = 540 * 240;
 constexpr int kMostBands = 6;
+// The format of a 24-bit X11 or Wayland window, in which an opaque picture is
+// drawn fastest; where the window turns out to have another, the picture is
+// converted once more when it is stored.
+constexpr Uint32 kLikelyWindowFormat = SDL_PIXELFORMAT_RGB888;
+
+// A large picture, untrimmed, made in bands at once (see RasteriseSvgBands).
+PreparedRaster InBands(const std::string& svg, int w, int h, int bands) {
+  PreparedRaster r;
+  r.picture = RasteriseSvgBands(svg, w, h, bands, kLikelyWindowFormat);
+  if (!r.picture) {
+    r.error = SDL_GetError();
+    return r;
+  }
+  r.w = w;
+  r.h = h;
+  r.part = {0, 0, w, h};
+  r.opaque = r.picture->format->Amask == 0;  // in the opaque format only when every pixel is
+  return r;
+}
 
 // The SDL name of a gamepad button as the tests name it.
 SDL_GameControllerButton PadButton(const std::string& name) {
@@ -162,7 +181,8 @@ bool WindowPlatform::Init() {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream svg;
         svg << in.rdbuf();
-        PreparedRaster r = in ? PrepareRaster(svg.str(), w, h, /*trim=*/false, bands) : PreparedRaster{};
+        PreparedRaster r = !in ? PreparedRaster{} : bands > 1 ? InBands(svg.str(), w, h, bands)
+                                                              : PrepareRaster(svg.str(), w, h, /*trim=*/false);
         engine::startup::Step("early picture " + file.substr(file.rfind('/') + 1) + " " + std::to_string(w) + "x" + std::to_string(h));
         return r;
       });

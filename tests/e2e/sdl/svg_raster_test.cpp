@@ -134,6 +134,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BandCase{"StrokeEdges", kFillsAndStroke, 540, 960, 4, 24}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An opaque picture comes in the opaque format asked for, the same
+// picture; one that lets anything through keeps its alpha.
+TEST(RasteriseSvgBands, ComesInTheOpaqueFormatOnlyWhenOpaque) {
+  SurfacePtr whole = RasteriseSvg(kFills + "</svg>", 120, 200);
+  SurfacePtr opaque = RasteriseSvgBands(kFills + "</svg>", 120, 200, 3, SDL_PIXELFORMAT_RGB888);
+  ASSERT_NE(whole, nullptr) << SDL_GetError();
+  ASSERT_NE(opaque, nullptr) << SDL_GetError();
+  EXPECT_EQ(opaque->format->format, SDL_PIXELFORMAT_RGB888);
+  SurfacePtr a(SDL_ConvertSurfaceFormat(whole.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  SurfacePtr b(SDL_ConvertSurfaceFormat(opaque.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  EXPECT_LE(Compare(a.get(), b.get()).most, 1);
+
+  const std::string sun = R"svg(<svg viewBox="0 0 10 10"><circle cx="5" cy="5" r="3" fill="#FF0000"/></svg>)svg";
+  SurfacePtr seeThrough = RasteriseSvgBands(sun, 40, 40, 4, SDL_PIXELFORMAT_RGB888);
+  ASSERT_NE(seeThrough, nullptr) << SDL_GetError();
+  EXPECT_NE(seeThrough->format->Amask, 0u);
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(seeThrough.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  EXPECT_EQ(Pixel(argb.get(), 0, 0) >> 24, 0u);        // a corner, outside the circle
+  EXPECT_EQ(Pixel(argb.get(), 20, 20), 0xFFFF0000u);  // its middle
+}
+
 TEST(SvgBand, CutsTheViewBoxToItsRows) {
   auto band = SvgBand(R"(<svg viewBox="10 20 100 200" width="100" height="200"><rect/></svg>)", 50, 100, 25, 50);
   ASSERT_TRUE(band.has_value());
