@@ -26,16 +26,11 @@ struct DialogParts {
 };
 
 DialogParts Dialog(World& w, GameObject* parent, const std::string& name) {
-  GameObject& root = w.CreateUiObject(name, parent, {engine::kCanvasWidth, engine::kCanvasHeight});
-  root.SetLocalPosition({0, 0, 0});
-  Backdrop(w, root);
-  GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, 0}, kPanelSize);
-  Box(w, panel, "TitleBar", {0.5f, 1}, {0, -70}, {kPanelSize.x - 8, 132}, kTheme, kPanelRadius);
-  GameObject& title = Label(w, panel, "textDialogTitie", "", {0.5f, 1}, {0, -70}, {kPanelSize.x - 80, 110},
-                            {kHeadingSize, kWhite, engine::TextAlign::Center, true});
-  GameObject& body = Label(w, panel, "TextDialogContent", "", {0.5f, 0.5f}, {0, 20}, {kPanelSize.x - 120, 300},
-                           {kBodySize, kTheme, engine::TextAlign::Center});
-  return {&root, &title, &body, &panel};
+  GameObject& root = Window(w, parent, name);
+  TitledPanel p = AddTitledPanel(w, root, {.size = kPanelSize, .titleName = "textDialogTitie", .titleWraps = true});
+  GameObject& body = Label(w, *p.panel, {.name = "TextDialogContent", .offset = {0, 20},
+                                         .size = {kPanelSize.x - 120, 300}, .style = {.color = kTheme}});
+  return {&root, p.title, &body, p.panel};
 }
 
 }  // namespace
@@ -48,10 +43,9 @@ void RegisterCommonTemplates(World& world) {
     tip.TextDialogContent = d.content->GetRef<engine::Text>();
     auto ref = tip.ref<game::GameTipManager>();
     // Escape closes it as Return on its focused OK does: OK is its cancel.
-    Button(w, *d.panel, "BtnOk", {0.5f, 0}, {0, 110}, {420, 120}, {engine::Tr("好的"), ButtonStyle::Primary, "", "Escape"},
-           [ref] {
-             if (auto* t = ref.get()) t->BtnOk();
-           });
+    Button(w, *d.panel, {.name = "BtnOk", .anchor = {0.5f, 0}, .offset = {0, 110}, .size = {420, 120},
+                         .caption = engine::Tr("好的"), .shortcutKey = "Escape",
+                         .onClick = Call(ref, &game::GameTipManager::BtnOk)});
     return *d.root;
   });
 
@@ -63,14 +57,13 @@ void RegisterCommonTemplates(World& world) {
     dlg.TextDialogContent->color = kTextDark;
     auto ref = dlg.ref<game::ConfirmDialogManager>();
     // The focus starts on the safe answer: a stray Return deletes or spends nothing.
-    FocusFirst(Button(w, *d.panel, "BtnNo", {0.5f, 0}, {-210, 110}, {360, 120},
-                      {engine::Tr("取消"), ButtonStyle::Secondary, "", "Escape"}, [ref] {
-                        if (auto* c = ref.get()) c->BtnNo();
-                      }));
-    Button(w, *d.panel, "BtnYes", {0.5f, 0}, {210, 110}, {360, 120}, {engine::Tr("确定"), ButtonStyle::Primary, "", "Return"},
-           [ref] {
-             if (auto* c = ref.get()) c->BtnYes();
-           });
+    FocusFirst(Button(w, *d.panel, {.name = "BtnNo", .anchor = {0.5f, 0}, .offset = {-210, 110}, .size = {360, 120},
+                                    .caption = engine::Tr("取消"), .style = ButtonStyle::Secondary,
+                                    .shortcutKey = "Escape",
+                                    .onClick = Call(ref, &game::ConfirmDialogManager::BtnNo)}));
+    Button(w, *d.panel, {.name = "BtnYes", .anchor = {0.5f, 0}, .offset = {210, 110}, .size = {360, 120},
+                         .caption = engine::Tr("确定"), .shortcutKey = "Return",
+                         .onClick = Call(ref, &game::ConfirmDialogManager::BtnYes)});
     return *d.root;
   });
 }

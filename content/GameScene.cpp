@@ -28,7 +28,7 @@ constexpr float kRouteLength = 10000;
 
 // Text over the land: white with the text shadow.
 LabelStyle HudNumber(engine::TextAlign align = engine::TextAlign::Left, float size = kHudSize) {
-  return {size, kWhite, align, true, true, false};
+  return {.size = size, .color = kWhite, .align = align, .bold = true, .shadow = true, .wrap = false};
 }
 
 // The corner chips' numbers: a little smaller, so that five digits (the
@@ -68,10 +68,32 @@ constexpr float kSideColumn = 160;   // canvas pixels from either side edge
 constexpr float kBottomBand = 240;   // canvas pixels up from the bottom edge
 constexpr Color kHudBacking = Color::Bytes(31, 52, 71, 120);
 
-GameObject& Backing(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-  GameObject& b = Box(w, parent, name, anchor, offset, size, kHudBacking, kChipRadius);
-  b.GetComponent<engine::Image>()->raycastTarget = false;
-  return b;
+// The dark rounded backing of a part of the display; it lets pointers through.
+GameObject& Backing(World& w, GameObject& parent, BoxDef def) {
+  def.color = kHudBacking;
+  def.radius = kChipRadius;
+  def.raycastTarget = false;
+  return Box(w, parent, def);
+}
+
+// A square chip of the side column, its corner `pivot` at `offset` from the
+// canvas corner `anchor`: an icon over a number (returned).
+struct CornerChipDef {
+  std::string name;
+  Vec2 anchor{};
+  Vec2 offset{};
+  Vec2 pivot{};
+  std::string iconName;
+  std::string icon;
+  std::string numberName;
+};
+GameObject& CornerChip(World& w, GameObject& root, const CornerChipDef& def) {
+  constexpr float side = kSideColumn - 8;
+  GameObject& c = Backing(w, root, {.name = def.name, .anchor = def.anchor, .offset = def.offset, .size = {side, side},
+                                    .pivot = def.pivot});
+  Icon(w, c, {.name = def.iconName, .sprite = def.icon, .anchor = {0.5f, 1}, .offset = {0, -44}, .size = {64, 64}});
+  return Label(w, c, {.name = def.numberName, .text = "0", .anchor = {0.5f, 0}, .offset = {0, 42},
+                      .size = {side - 4, 72}, .style = HudNumber(engine::TextAlign::Center, kChipNumberSize)});
 }
 
 // The run's display, kept out of the arrival zone: the distance in the top
@@ -79,20 +101,19 @@ GameObject& Backing(World& w, GameObject& parent, const std::string& name, Vec2 
 // energy and the route bar in the bottom band, left of the stick.
 Hud BuildHud(World& w, GameObject& root) {
   Hud h{};
-  constexpr float chip = kSideColumn - 8;
-  GameObject& dist = Backing(w, root, "HudLiCheng", {0, 1}, {8 + chip / 2, -8 - chip / 2}, {chip, chip});
-  Icon(w, dist, "IconLiCheng", "Images/UI/Icon/distance", {0.5f, 1}, {0, -44}, {64, 64});
-  h.textLiCheng = &Label(w, dist, "textLiCheng", "0", {0.5f, 0}, {0, 42}, {chip - 4, 72},
-                         HudNumber(engine::TextAlign::Center, kChipNumberSize));
+  h.textLiCheng = &CornerChip(w, root, {.name = "HudLiCheng", .anchor = {0, 1}, .offset = {8, -8}, .pivot = {0, 1},
+                                        .iconName = "IconLiCheng", .icon = "Images/UI/Icon/distance",
+                                        .numberName = "textLiCheng"});
+  h.textStarCount = &CornerChip(w, root, {.name = "HudStar", .anchor = {1, 1}, .offset = {-8, -176}, .pivot = {1, 1},
+                                          .iconName = "IconStar", .icon = "Images/UI/Icon/star",
+                                          .numberName = "textStarCount"});
 
-  GameObject& stars = Backing(w, root, "HudStar", {1, 1}, {-8 - chip / 2, -176 - chip / 2}, {chip, chip});
-  Icon(w, stars, "IconStar", "Images/UI/Icon/star", {0.5f, 1}, {0, -44}, {64, 64});
-  h.textStarCount = &Label(w, stars, "textStarCount", "0", {0.5f, 0}, {0, 42}, {chip - 4, 72},
-                           HudNumber(engine::TextAlign::Center, kChipNumberSize));
-
-  GameObject& band = Backing(w, root, "HudBar", {0, 0}, {12 + 400, 12 + 64}, {800, 128});
-  h.iconShanDian = &Icon(w, band, "iconShanDian", "Images/UI/Icon/energy", {0, 0.5f}, {50, 10}, {72, 72});
-  h.sliderDongNeng = &Bar(w, band, "sliderDongNeng", {0, 0.5f}, {96 + 150, 10}, {300, 40}, kEnergy);
+  GameObject& band = Backing(w, root, {.name = "HudBar", .anchor = {0, 0}, .offset = {12, 12}, .size = {800, 128},
+                                       .pivot = {0, 0}});
+  h.iconShanDian = &Icon(w, band, {.name = "iconShanDian", .sprite = "Images/UI/Icon/energy", .anchor = {0, 0.5f},
+                                   .offset = {50, 10}, .size = {72, 72}});
+  h.sliderDongNeng = &Bar(w, band, {.name = "sliderDongNeng", .anchor = {0, 0.5f}, .offset = {96, 10},
+                                    .size = {300, 40}, .pivot = {0, 0.5f}});
   // What was just lost shows a moment longer, under the fill (RunFeedback).
   GameObject& ghost = w.CreateUiObject("energyGhost", h.sliderDongNeng, {0, 40});
   auto& ghostImg = ghost.AddComponent<engine::Image>();
@@ -103,9 +124,12 @@ Hud BuildHud(World& w, GameObject& root) {
   fill->SetParent(nullptr, false);  // back on top of the ghost
   fill->SetParent(h.sliderDongNeng, false);
   h.energyGhost = &ghost;
-  h.textDongNeng = &Label(w, band, "textDongNeng", "0 / 0", {0, 0.5f}, {412 + 190, 10}, {380, 80}, HudNumber());
+  h.textDongNeng = &Label(w, band, {.name = "textDongNeng", .text = "0 / 0", .anchor = {0, 0.5f},
+                                    .offset = {412, 10}, .size = {380, 80}, .pivot = {0, 0.5f},
+                                    .style = HudNumber()});
 
-  h.sliderLiCheng = &Bar(w, band, "sliderLiCheng", {0.5f, 0}, {0, 20}, {760, 16}, kWhite, Color::Bytes(31, 52, 71, 140));
+  h.sliderLiCheng = &Bar(w, band, {.name = "sliderLiCheng", .anchor = {0.5f, 0}, .offset = {0, 20}, .size = {760, 16},
+                                   .fill = kWhite, .track = Color::Bytes(31, 52, 71, 140)});
   auto* route = h.sliderLiCheng->GetComponent<engine::Slider>();
   route->SetMinValue(0);
   route->SetMaxValue(kRouteLength);
@@ -119,25 +143,31 @@ struct Wind {
   GameObject* slider;
 };
 
-// The crosswind panel in the bottom band, just above the energy: the
+// The crosswind panel in the bottom band, 8 pixels above the energy's: the
 // announcement while the wind is coming, then a bar that empties while it
 // blows. Hidden in calm weather. It stays below the plane's lowest reach, so
 // it never hides an arrival or the plane.
 Wind BuildCrosswind(World& w, GameObject& root) {
   Wind wind{};
-  GameObject& panel = Panel(w, root, "hengfengPanel", {0, 0}, {12 + 400, kBottomBand - 48}, {800, 88});
+  constexpr float kBottom = 148, kHeight = 88;
+  static_assert(kBottom + kHeight <= kBottomBand, "the panel stays in the bottom band");
+  GameObject& panel = Panel(w, root, {.name = "hengfengPanel", .anchor = {0, 0}, .offset = {12, kBottom},
+                                      .size = {800, kHeight}, .pivot = {0, 0}});
   auto* img = panel.GetComponent<engine::Image>();
   img->outlineColor = Color::Bytes(224, 138, 0);
   img->outline = 5;
   img->cornerRadius = kChipRadius;
   img->raycastTarget = false;
-  Icon(w, panel, "IconHengFeng", "Images/UI/Icon/warning", {0, 0.5f}, {44, 0}, {60, 60});
-  wind.text = &Label(w, panel, "textHengFeng", "", {0, 0.5f}, {84 + 352, 0}, {704, 84},
-                     {kCaptionSize, kTextDark, engine::TextAlign::Center, true, false, true});
-  GameObject& slider = Bar(w, panel, "sliderHengFeng", {0, 0.5f}, {84 + 170, 0}, {340, 32}, kEnergy);
+  Icon(w, panel, {.name = "IconHengFeng", .sprite = "Images/UI/Icon/warning", .anchor = {0, 0.5f}, .offset = {44, 0},
+                  .size = {60, 60}});
+  wind.text = &Label(w, panel, {.name = "textHengFeng", .anchor = {0, 0.5f}, .offset = {84, 0}, .size = {704, 84},
+                                .pivot = {0, 0.5f}, .style = {.size = kCaptionSize, .bold = true}});
+  GameObject& slider = Bar(w, panel, {.name = "sliderHengFeng", .anchor = {0, 0.5f}, .offset = {84, 0},
+                                      .size = {340, 32}, .pivot = {0, 0.5f}});
   slider.GetComponent<engine::Slider>()->SetMinValue(0);
-  Label(w, slider, "HengFengTip", engine::Tr("横风来袭！稳住方向"), {1, 0.5f}, {24 + 170, 0}, {340, 60},
-        {kCaptionSize, kTextDark, engine::TextAlign::Left, true, false, false});
+  Label(w, slider, {.name = "HengFengTip", .text = engine::Tr("横风来袭！稳住方向"), .anchor = {1, 0.5f},
+                    .offset = {24, 0}, .size = {340, 60}, .pivot = {0, 0.5f},
+                    .style = {.size = kCaptionSize, .align = engine::TextAlign::Left, .bold = true, .wrap = false}});
   slider.SetActive(false);
   panel.SetActive(false);
   wind.panel = &panel;
@@ -149,14 +179,14 @@ Wind BuildCrosswind(World& w, GameObject& root) {
 // the ring takes the drag, the knob shows it.
 GameObject& BuildJoystick(World& w, GameObject& root) {
   constexpr float size = 240;
-  GameObject& stick = w.CreateUiObject("Variable Joystick", &root, {size, size});
-  engine::PlaceUi(stick, {1, 0}, {-12 - size / 2, 12 + size / 2}, {size, size});
+  GameObject& stick = Group(w, root, {.name = "Variable Joystick", .anchor = {1, 0}, .offset = {-12, 12},
+                                      .size = {size, size}, .pivot = {1, 0}});
   auto& base = stick.AddComponent<engine::Image>();
   base.sprite = w.resources().LoadSprite("Images/UI/joystick_base");
   auto& js = stick.AddComponent<engine::Joystick>();
   js.handleRange = 72;
   js.deadZone = 0.1f;
-  GameObject& knob = Icon(w, stick, "Handle", "Images/UI/joystick_handle", {0.5f, 0.5f}, {0, 0}, {96, 96});
+  GameObject& knob = Icon(w, stick, {.name = "Handle", .sprite = "Images/UI/joystick_handle", .size = {96, 96}});
   js.handle = knob.ref();
   return stick;
 }
@@ -198,12 +228,10 @@ void BuildScene(World& w) {
   run.pensheSoundPlay = sound.GetRef<engine::AudioSource>();
 
   auto ref = run.ref<game::GameSceneManager>();
-  GameObject& pause = IconButton(
-      w, root, "BtnPause", {1, 1}, {-90, -95}, 120, "Images/UI/Icon/pause", ButtonStyle::Primary,
-      [ref] {
-        if (auto* g = ref.get()) g->BtnPause();
-      },
-      "Escape");
+  GameObject& pause = IconButton(w, root, {.name = "BtnPause", .anchor = {1, 1}, .offset = {-90, -95},
+                                           .icon = "Images/UI/Icon/pause", .style = ButtonStyle::Primary,
+                                           .shortcutKey = "Escape",
+                                           .onClick = Call(ref, &game::GameSceneManager::BtnPause)});
   // The run pauses itself when the player looks away from the window.
   pause.GetComponent<engine::Button>()->clickWhenAway = true;
 }

@@ -10,10 +10,21 @@ namespace {
 
 constexpr Vec2 kCanvas{engine::kCanvasWidth, engine::kCanvasHeight};
 
-GameObject& Ui(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
+// Creates `name` under `parent` and places it: the offset places the point
+// `pivot` of its rectangle, and the object is kept at its centre.
+GameObject& Ui(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+               Vec2 pivot) {
+  Vec2 centre = offset;
+  if (pivot.x != 0.5f) centre.x += (0.5f - pivot.x) * size.x;
+  if (pivot.y != 0.5f) centre.y += (0.5f - pivot.y) * size.y;
   GameObject& o = w.CreateUiObject(name, &parent, size);
-  engine::PlaceUi(o, anchor, offset, size);
+  engine::PlaceUi(o, anchor, centre, size);
   return o;
+}
+
+template <class Def>
+GameObject& Ui(World& w, GameObject& parent, const Def& d) {
+  return Ui(w, parent, d.name, d.anchor, d.offset, d.size, d.pivot);
 }
 
 struct Look {
@@ -130,8 +141,8 @@ void FocusFirst(GameObject& o) {
   if (auto* b = o.GetComponent<engine::Button>()) b->defaultFocus = true;
 }
 
-GameObject& Panel(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-  GameObject& o = Ui(w, parent, name, anchor, offset, size);
+GameObject& Panel(World& w, GameObject& parent, const PanelDef& def) {
+  GameObject& o = Ui(w, parent, def);
   auto& img = o.AddComponent<engine::Image>();
   img.color = kPaper;
   img.cornerRadius = kPanelRadius;
@@ -143,13 +154,15 @@ GameObject& Panel(World& w, GameObject& parent, const std::string& name, Vec2 an
   return o;
 }
 
-GameObject& Box(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                Color color, float radius, bool shadow) {
-  GameObject& o = Ui(w, parent, name, anchor, offset, size);
+GameObject& Group(World& w, GameObject& parent, const PanelDef& def) { return Ui(w, parent, def); }
+
+GameObject& Box(World& w, GameObject& parent, const BoxDef& def) {
+  GameObject& o = Ui(w, parent, def);
   auto& img = o.AddComponent<engine::Image>();
-  img.color = color;
-  img.cornerRadius = radius;
-  if (shadow) {
+  img.color = def.color;
+  img.cornerRadius = def.radius;
+  img.raycastTarget = def.raycastTarget;
+  if (def.shadow) {
     img.shadowOffset = 8;
     img.shadowAlpha = 0.22f;
     img.shadowColor = kTextDark;
@@ -157,11 +170,11 @@ GameObject& Box(World& w, GameObject& parent, const std::string& name, Vec2 anch
   return o;
 }
 
-GameObject& Label(World& w, GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor,
-                  Vec2 offset, Vec2 size, LabelStyle style) {
-  GameObject& o = Ui(w, parent, name, anchor, offset, size);
+GameObject& Label(World& w, GameObject& parent, const LabelDef& def) {
+  GameObject& o = Ui(w, parent, def);
+  const LabelStyle& style = def.style;
   auto& t = o.AddComponent<engine::Text>();
-  t.text = text;
+  t.text = def.text;
   t.fontSize = style.size;
   t.minFontSize = std::min(style.size, kFloorSize);
   t.color = style.color;
@@ -172,54 +185,52 @@ GameObject& Label(World& w, GameObject& parent, const std::string& name, const s
   return o;
 }
 
-GameObject& Button(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                   const ButtonSpec& button, std::function<void()> onClick) {
-  Look look = LookOf(button.style);
-  GameObject& o = Ui(w, parent, name, anchor, offset, size);
-  ButtonFace(o, look, kButtonRadius, std::move(onClick), button.shortcutKey);
+GameObject& Button(World& w, GameObject& parent, const ButtonDef& def) {
+  Look look = LookOf(def.style);
+  GameObject& o = Ui(w, parent, def);
+  ButtonFace(o, look, kButtonRadius, def.onClick, def.shortcutKey);
+  const Vec2 size = def.size;
   float iconSize = std::min(size.y * 0.6f, 64.0f);
   float textLeft = 0;
-  if (!button.icon.empty()) {
-    GameObject& ic = Icon(w, o, "Icon", button.icon, {0, 0.5f}, {28 + iconSize / 2, 0}, {iconSize, iconSize});
-    ic.GetComponent<engine::Image>()->raycastTarget = false;
+  if (!def.icon.empty()) {
+    Icon(w, o, {.name = "Icon", .sprite = def.icon, .anchor = {0, 0.5f}, .offset = {28, 0},
+                .size = {iconSize, iconSize}, .pivot = {0, 0.5f}});
     textLeft = 28 + iconSize;
   }
-  Label(w, o, "Text", button.caption, {0.5f, 0.5f}, {textLeft / 2, 0}, {size.x - textLeft - 24, size.y},
-        {button.fontSize, look.text, engine::TextAlign::Center, true, false, false});
+  // The caption fills what the icon leaves, with a margin of 12 on each side.
+  Label(w, o, {.name = "Text", .text = def.caption, .offset = {textLeft / 2, 0},
+               .size = {size.x - textLeft - 24, size.y},
+               .style = {.size = def.fontSize, .color = look.text, .bold = true, .wrap = false}});
   return o;
 }
 
-GameObject& IconButton(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, float size,
-                       const std::string& icon, ButtonStyle style, std::function<void()> onClick,
-                       const std::string& shortcutKey) {
-  Look look = LookOf(style);
-  GameObject& o = Ui(w, parent, name, anchor, offset, {size, size});
-  ButtonFace(o, look, size / 2, std::move(onClick), shortcutKey);
-  GameObject& ic = Icon(w, o, "Icon", icon, {0.5f, 0.5f}, {0, 0}, {size * 0.6f, size * 0.6f});
-  ic.GetComponent<engine::Image>()->raycastTarget = false;
+GameObject& IconButton(World& w, GameObject& parent, const IconButtonDef& def) {
+  Look look = LookOf(def.style);
+  GameObject& o = Ui(w, parent, def.name, def.anchor, def.offset, {def.size, def.size}, def.pivot);
+  ButtonFace(o, look, def.size / 2, def.onClick, def.shortcutKey);
+  Icon(w, o, {.name = "Icon", .sprite = def.icon, .size = {def.size * 0.6f, def.size * 0.6f}});
   return o;
 }
 
-GameObject& Icon(World& w, GameObject& parent, const std::string& name, const std::string& spritePath, Vec2 anchor,
-                 Vec2 offset, Vec2 size) {
-  GameObject& o = Ui(w, parent, name, anchor, offset, size);
+GameObject& Icon(World& w, GameObject& parent, const IconDef& def) {
+  GameObject& o = Ui(w, parent, def);
   auto& img = o.AddComponent<engine::Image>();
-  img.sprite = w.resources().LoadSprite(spritePath);
+  img.sprite = w.resources().LoadSprite(def.sprite);
   img.raycastTarget = false;
   img.drawWhenEmpty = false;  // a missing picture shows nothing, not a tinted square
   return o;
 }
 
-GameObject& Bar(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                Color fill, Color track) {
-  GameObject& o = Ui(w, parent, name, anchor, offset, size);
+GameObject& Bar(World& w, GameObject& parent, const BarDef& def) {
+  GameObject& o = Ui(w, parent, def);
+  const Vec2 size = def.size;
   auto& img = o.AddComponent<engine::Image>();
-  img.color = track;
+  img.color = def.track;
   img.cornerRadius = size.y / 2;
   img.raycastTarget = false;
   GameObject& f = w.CreateUiObject("Fill", &o, size);
   auto& fi = f.AddComponent<engine::Image>();
-  fi.color = fill;
+  fi.color = def.fill;
   fi.cornerRadius = size.y / 2;
   fi.raycastTarget = false;
   auto& s = o.AddComponent<engine::Slider>();
@@ -228,18 +239,38 @@ GameObject& Bar(World& w, GameObject& parent, const std::string& name, Vec2 anch
   return o;
 }
 
-GameObject& ScrollList(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                       float spacing) {
-  GameObject& vp = Ui(w, parent, name, anchor, offset, size);
-  GameObject& content = w.CreateUiObject("Content", &vp, {size.x, 0}, {0.5f, 1});
+GameObject& ScrollList(World& w, GameObject& parent, const ListDef& def) {
+  GameObject& vp = Ui(w, parent, def);
+  GameObject& content = w.CreateUiObject("Content", &vp, {def.size.x, 0}, {0.5f, 1});
   auto& layout = content.AddComponent<engine::VerticalLayout>();
-  layout.spacing = spacing;
+  layout.spacing = def.spacing;
   layout.paddingTop = 8;
   layout.paddingBottom = 8;
   auto& sv = vp.AddComponent<engine::ScrollView>();
   sv.content = content.ref();
   sv.Apply();
   return content;
+}
+
+GameObject& Window(World& w, GameObject* parent, const std::string& name) {
+  GameObject& root = w.CreateUiObject(name, parent, kCanvas);
+  root.SetLocalPosition({0, 0, 0});
+  Backdrop(w, root);
+  return root;
+}
+
+TitledPanel AddTitledPanel(World& w, GameObject& window, const TitledPanelDef& def) {
+  GameObject& panel = Panel(w, window, {.name = "Panel", .size = def.size});
+  // The bar along the panel's top, 4 inside its edges; the title in the bar's middle.
+  constexpr float kBarHeight = 132, kInset = 4;
+  Box(w, panel, {.name = "TitleBar", .anchor = {0.5f, 1}, .offset = {0, -kInset},
+                 .size = {def.size.x - 2 * kInset, kBarHeight}, .pivot = {0.5f, 1}, .color = kTheme,
+                 .radius = kPanelRadius});
+  GameObject& title = Label(w, panel, {.name = def.titleName, .text = def.title, .anchor = {0.5f, 1},
+                                       .offset = {0, -kInset - kBarHeight / 2}, .size = {def.size.x - 80, 110},
+                                       .style = {.size = kHeadingSize, .color = kWhite, .bold = true,
+                                                 .wrap = def.titleWraps}});
+  return {&panel, &title};
 }
 
 }  // namespace content::kit

@@ -75,12 +75,51 @@ GameObject& Backdrop(World& w, GameObject& parent);
 // The button on `o` takes the focus when its screen or window opens.
 void FocusFirst(GameObject& o);
 
-// A paper panel with the panel radius, edge and shadow, centred at `offset`
-// from the parent's anchor point.
-GameObject& Panel(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size);
+// A click handler: calls `handler` on the component behind `ref`, if it is
+// still there when the click comes.
+template <class T>
+std::function<void()> Call(engine::Ref<T> ref, void (T::*handler)()) {
+  return [ref, handler] {
+    if (T* t = ref.get()) (t->*handler)();
+  };
+}
+
+// Every builder takes one definition: the object's name, where it sits and
+// how big it is, and what it shows. Where: `anchor` is a point of the
+// parent's rectangle (0..1 across and up), `offset` the pixels from there to
+// the object's `pivot`, the point of its own rectangle the offset places
+// (0..1; {0, 0.5f} is the middle of its left edge, {0.5f, 1} the middle of its
+// top edge). So an object is written with the edge the layout lines it up by:
+// `.offset = {126, -62}, .pivot = {0, 0.5f}` starts it 126 pixels right of the
+// anchor. The object's own pivot stays its centre whatever `pivot` says, so
+// its position is still the middle of it: where a pressed button sinks from,
+// where the flying icons leave from and go to, what the dump reports.
+
+// A paper panel with the panel radius, edge and shadow; also a group object
+// without a picture of its own (Group).
+struct PanelDef {
+  std::string name;
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 offset{};
+  Vec2 size{};
+  Vec2 pivot{0.5f, 0.5f};
+};
+GameObject& Panel(World& w, GameObject& parent, const PanelDef& def);
+GameObject& Group(World& w, GameObject& parent, const PanelDef& def);
+
 // A filled rounded rectangle (rows, chips, bars).
-GameObject& Box(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                Color color, float radius, bool shadow = false);
+struct BoxDef {
+  std::string name;
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 offset{};
+  Vec2 size{};
+  Vec2 pivot{0.5f, 0.5f};
+  Color color = kPaperShade;
+  float radius = kRowRadius;
+  bool shadow = false;
+  bool raycastTarget = true;  // false: pointers pass through it to its parent's controls
+};
+GameObject& Box(World& w, GameObject& parent, const BoxDef& def);
 
 struct LabelStyle {
   float size = kBodySize;
@@ -90,36 +129,99 @@ struct LabelStyle {
   bool shadow = false;  // text over the sky or a picture
   bool wrap = true;
 };
-GameObject& Label(World& w, GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor,
-                  Vec2 offset, Vec2 size, LabelStyle style = {});
+struct LabelDef {
+  std::string name;
+  std::string text;
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 offset{};
+  Vec2 size{};
+  Vec2 pivot{0.5f, 0.5f};
+  LabelStyle style{};
+};
+GameObject& Label(World& w, GameObject& parent, const LabelDef& def);
 
 enum class ButtonStyle { Primary, Confirm, Secondary, Danger };
-struct ButtonSpec {
+// A button named after the handler it calls, with a caption label "Text".
+struct ButtonDef {
+  std::string name;
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 offset{};
+  Vec2 size{};
+  Vec2 pivot{0.5f, 0.5f};
   std::string caption;
   ButtonStyle style = ButtonStyle::Primary;
   std::string icon;         // sprite path drawn left of the caption, optional
   std::string shortcutKey;  // "Escape" for back/cancel/pause, "Return" for confirm
   float fontSize = kButtonSize;
+  std::function<void()> onClick;
 };
-// A button named `name` (after the handler it calls) with a caption label "Text".
-GameObject& Button(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                   const ButtonSpec& button, std::function<void()> onClick);
-// A round icon-only button.
-GameObject& IconButton(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, float size,
-                       const std::string& icon, ButtonStyle style, std::function<void()> onClick,
-                       const std::string& shortcutKey = "");
+GameObject& Button(World& w, GameObject& parent, const ButtonDef& def);
+
+// A round icon-only button, `size` across.
+struct IconButtonDef {
+  std::string name;
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 offset{};
+  float size = 120;
+  Vec2 pivot{0.5f, 0.5f};
+  std::string icon;
+  ButtonStyle style = ButtonStyle::Secondary;
+  std::string shortcutKey;
+  std::function<void()> onClick;
+};
+GameObject& IconButton(World& w, GameObject& parent, const IconButtonDef& def);
 
 // A sprite as a UI picture.
-GameObject& Icon(World& w, GameObject& parent, const std::string& name, const std::string& spritePath, Vec2 anchor,
-                 Vec2 offset, Vec2 size);
+struct IconDef {
+  std::string name;
+  std::string sprite;
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 offset{};
+  Vec2 size{};
+  Vec2 pivot{0.5f, 0.5f};
+};
+GameObject& Icon(World& w, GameObject& parent, const IconDef& def);
 
 // A bar: track, and a fill child named "Fill". Returns the slider's object.
-GameObject& Bar(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                Color fill, Color track = kPaperShade);
+struct BarDef {
+  std::string name;
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 offset{};
+  Vec2 size{};
+  Vec2 pivot{0.5f, 0.5f};
+  Color fill = kEnergy;
+  Color track = kPaperShade;
+};
+GameObject& Bar(World& w, GameObject& parent, const BarDef& def);
 
 // A vertical scrolling list: a viewport named `name` with a child "Content"
 // that stacks its rows. Returns the content object (rows go under it).
-GameObject& ScrollList(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                       float spacing = 16);
+struct ListDef {
+  std::string name;
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 offset{};
+  Vec2 size{};
+  Vec2 pivot{0.5f, 0.5f};
+  float spacing = 16;
+};
+GameObject& ScrollList(World& w, GameObject& parent, const ListDef& def);
+
+// A full-canvas window over `parent` with a dimmed backdrop (a modal window,
+// see Backdrop); its controller goes on the returned root.
+GameObject& Window(World& w, GameObject* parent, const std::string& name);
+
+// The titled panel of a window or dialog: a paper panel in the middle of the
+// window with the theme's title bar along its top and the title in it.
+struct TitledPanelDef {
+  Vec2 size{};
+  std::string title;
+  std::string titleName = "Title";
+  bool titleWraps = false;  // a caller's own title may take a second line
+};
+struct TitledPanel {
+  GameObject* panel;
+  GameObject* title;
+};
+TitledPanel AddTitledPanel(World& w, GameObject& window, const TitledPanelDef& def);
 
 }  // namespace content::kit

@@ -58,21 +58,19 @@ void RegisterMenuScene(World& world) {
     auto ctl = root.AddComponent<game::MenuSceneManager>().ref<game::MenuSceneManager>();
 
     // The emblem: 900 x 360, its top edge 220 below the canvas top.
-    Icon(w, root, "Title", "Images/UI/title", {0.5f, 1}, {0, -220 - 180}, {900, 360});
+    Icon(w, root, {.name = "Title", .sprite = "Images/UI/title", .anchor = {0.5f, 1}, .offset = {0, -220},
+                   .size = {900, 360}, .pivot = {0.5f, 1}});
 
-    FocusFirst(Button(w, root, "BtnStart", {0.5f, 0}, {0, 860}, {600, 120},
-                      {engine::Tr("开始游戏"), ButtonStyle::Primary, "Images/UI/Icon/play", "Return"}, [ctl] {
-                        if (auto* c = ctl.get()) c->BtnStart();
-                      }));
-    Button(w, root, "BtnAdSetting", {0.5f, 0}, {0, 690}, {600, 120},
-           {.caption = engine::Tr("设置"), .style = ButtonStyle::Secondary, .icon = "Images/UI/Icon/settings"}, [ctl] {
-             if (auto* c = ctl.get()) c->BtnAdSetting();
-           });
+    FocusFirst(Button(w, root, {.name = "BtnStart", .anchor = {0.5f, 0}, .offset = {0, 860}, .size = {600, 120},
+                                .caption = engine::Tr("开始游戏"), .icon = "Images/UI/Icon/play", .shortcutKey = "Return",
+                                .onClick = Call(ctl, &game::MenuSceneManager::BtnStart)}));
+    Button(w, root, {.name = "BtnAdSetting", .anchor = {0.5f, 0}, .offset = {0, 690}, .size = {600, 120},
+                     .caption = engine::Tr("设置"), .style = ButtonStyle::Secondary, .icon = "Images/UI/Icon/settings",
+                     .onClick = Call(ctl, &game::MenuSceneManager::BtnAdSetting)});
     // Escape on the menu asks too: the desktop's way out.
-    Button(w, root, "BtnQuit", {0.5f, 0}, {0, 520}, {600, 120},
-           {engine::Tr("退出游戏"), ButtonStyle::Secondary, "Images/UI/Icon/close", "Escape"}, [ctl] {
-             if (auto* c = ctl.get()) c->BtnQuit();
-           });
+    Button(w, root, {.name = "BtnQuit", .anchor = {0.5f, 0}, .offset = {0, 520}, .size = {600, 120},
+                     .caption = engine::Tr("退出游戏"), .style = ButtonStyle::Secondary, .icon = "Images/UI/Icon/close",
+                     .shortcutKey = "Escape", .onClick = Call(ctl, &game::MenuSceneManager::BtnQuit)});
   });
 }
 

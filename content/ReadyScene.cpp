@@ -2,6 +2,7 @@
 // roster as a scrolling list of rows, a placeholder for an empty hangar, and
 // the buttons; and the new-plane panel, a window over the hangar with the
 // four default models.
+#include <initializer_list>
 #include <string>
 
 #include "content/Content.h"
@@ -40,31 +41,28 @@ class SelectionEdge : public engine::Component {
   }
 };
 
-// Calls a handler of the controller behind `ref` if it still exists.
-template <class T, class Fn>
-std::function<void()> Call(engine::Ref<T> ref, Fn fn) {
-  return [ref, fn] {
-    if (T* t = ref.get()) fn(*t);
-  };
-}
-
-// A group object without a picture of its own.
-GameObject& Group(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-  GameObject& o = w.CreateUiObject(name, &parent, size);
-  engine::PlaceUi(o, anchor, offset, size);
-  return o;
-}
-
 // One statistic of a row: icon (child 0), caption (child 1), value (child 2),
-// white on the row's theme background.
-void StatCell(World& w, GameObject& parent, const std::string& name, const std::string& icon,
-              const std::string& caption, Vec2 offset, float width) {
-  GameObject& cell = Group(w, parent, name, {0.5f, 0.5f}, offset, {width, kStatHeight});
-  Icon(w, cell, "Icon", "Images/UI/Icon/" + icon, {0, 0.5f}, {26, 0}, {52, 52});
-  Label(w, cell, "Caption", caption, {0, 0.5f}, {64 + 90, 0}, {180, kStatHeight},
-        {kBodySize, kWhite, TextAlign::Left, false, false, false});
-  Label(w, cell, "Value", "0", {1, 0.5f}, {-90, 0}, {180, kStatHeight},
-        {kBodySize, kWhite, TextAlign::Right, true, false, false});
+// white on the row's theme background. The cells stand in two columns either
+// side of the middle of their group, `gap` from it.
+struct StatDef {
+  std::string name;
+  std::string icon;
+  std::string caption;
+  int column = 1;  // -1: the left column, 1: the right one
+  float y = 0;
+};
+void StatCells(World& w, GameObject& group, std::initializer_list<StatDef> stats, float width, float gap) {
+  for (const StatDef& def : stats) {
+    GameObject& cell = Group(w, group, {.name = def.name, .offset = {static_cast<float>(def.column) * gap, def.y},
+                                        .size = {width, kStatHeight}, .pivot = {def.column < 0 ? 1.0f : 0.0f, 0.5f}});
+    Icon(w, cell, {.name = "Icon", .sprite = "Images/UI/Icon/" + def.icon, .anchor = {0, 0.5f}, .size = {52, 52},
+                   .pivot = {0, 0.5f}});
+    Label(w, cell, {.name = "Caption", .text = def.caption, .anchor = {0, 0.5f}, .offset = {64, 0},
+                    .size = {180, kStatHeight}, .pivot = {0, 0.5f},
+                    .style = {.color = kWhite, .align = TextAlign::Left, .wrap = false}});
+    Label(w, cell, {.name = "Value", .text = "0", .anchor = {1, 0.5f}, .size = {180, kStatHeight}, .pivot = {1, 0.5f},
+                    .style = {.color = kWhite, .align = TextAlign::Right, .bold = true, .wrap = false}});
+  }
 }
 
 // A list row: background (image, the selection colour) and button on the row
@@ -75,19 +73,24 @@ struct RowShape {
   float iconSize;
 };
 
+// A row's plane name.
+constexpr LabelStyle kRowName{
+    .size = kButtonSize, .color = kWhite, .align = TextAlign::Left, .bold = true, .wrap = false};
+
 GameObject& RowBase(World& w, GameObject& parent, const RowShape& shape) {
-  GameObject& row = Box(w, parent, "item", {0.5f, 1}, {0, -shape.size.y / 2}, shape.size, game::GameConfig::CBlueBlackTran,
-                        kRowRadius, true);
+  GameObject& row = Box(w, parent, {.name = "item", .anchor = {0.5f, 1}, .size = shape.size, .pivot = {0.5f, 1},
+                                    .color = game::GameConfig::CBlueBlackTran, .shadow = true});
   auto& b = row.AddComponent<engine::Button>();
   b.pressedTint = {0.85f, 0.85f, 0.85f, 1};
   b.defaultFocus = true;  // the first row takes the focus when the list opens
   row.AddComponent<SelectionEdge>();
-  float iconX = 24 + shape.iconSize / 2;
-  GameObject& disc = Box(w, row, "IconBg", {0, 0.5f}, {iconX, 0}, {shape.iconSize, shape.iconSize},
-                         {1, 1, 1, 0.18f}, shape.iconSize / 2);
-  disc.GetComponent<engine::Image>()->raycastTarget = false;
+  constexpr float kDiscLeft = 24;
+  Box(w, row, {.name = "IconBg", .anchor = {0, 0.5f}, .offset = {kDiscLeft, 0},
+               .size = {shape.iconSize, shape.iconSize}, .pivot = {0, 0.5f}, .color = {1, 1, 1, 0.18f}, .radius = shape.iconSize / 2, .raycastTarget = false});
   // The picture comes from the plane (InitFeiJiList); the template has none.
-  GameObject& icon = Group(w, row, "Icon", {0, 0.5f}, {iconX, 0}, {shape.iconSize * 0.86f, shape.iconSize * 0.86f});
+  // It sits in the middle of the disc, a little smaller.
+  GameObject& icon = Group(w, row, {.name = "Icon", .anchor = {0, 0.5f}, .offset = {kDiscLeft + shape.iconSize / 2, 0},
+                                    .size = {shape.iconSize * 0.86f, shape.iconSize * 0.86f}});
   auto& picture = icon.AddComponent<engine::Image>();
   picture.raycastTarget = false;
   picture.drawWhenEmpty = false;  // a missing picture shows nothing
@@ -96,102 +99,135 @@ GameObject& RowBase(World& w, GameObject& parent, const RowShape& shape) {
 
 // ---- the hangar ----
 
+using Hangar = game::ReadySceneManager;
+
+// One of the header's two figures: icon, caption and the value label (returned).
+struct TileDef {
+  std::string name;
+  float x = 0;
+  std::string icon;
+  std::string caption;
+  std::string valueName;
+};
+GameObject& HeaderTile(World& w, GameObject& top, const TileDef& def) {
+  GameObject& t = Box(w, top, {.name = def.name, .anchor = {0.5f, 0}, .offset = {def.x, 112}, .size = {450, 176},
+                               .raycastTarget = false});
+  Icon(w, t, {.name = "Icon", .sprite = "Images/UI/Icon/" + def.icon, .anchor = {0, 0.5f}, .offset = {84, 0},
+              .size = {104, 104}});
+  Label(w, t, {.name = "Caption", .text = def.caption, .anchor = {0, 0.5f}, .offset = {160, 36}, .size = {260, 50},
+               .pivot = {0, 0.5f},
+               .style = {.size = kCaptionSize, .color = kMuted, .align = TextAlign::Left, .wrap = false}});
+  return Label(w, t, {.name = def.valueName, .text = "0", .anchor = {0, 0.5f}, .offset = {160, -26}, .size = {190, 76},
+                      .pivot = {0, 0.5f},
+                      .style = {.size = kHudSize, .align = TextAlign::Left, .bold = true, .wrap = false}});
+}
+
+// The header: back, title and the two numbers.
+void BuildHangarHeader(World& w, GameObject& root, Hangar& mgr, engine::Ref<Hangar> self) {
+  GameObject& top = Panel(w, root, {.name = "TopPanel", .anchor = {0.5f, 1}, .offset = {0, -215}, .size = {1000, 350}});
+  IconButton(w, top, {.name = "BtnBack", .anchor = {0, 1}, .offset = {96, -92}, .icon = "Images/UI/Icon/back",
+                      .shortcutKey = "Escape", .onClick = Call(self, &Hangar::BtnBack)});
+  Icon(w, top, {.name = "TitleIcon", .sprite = "Images/UI/Icon/hangar", .anchor = {0.5f, 1}, .offset = {-150, -92},
+                .size = {72, 72}});
+  Label(w, top, {.name = "Title", .text = engine::Tr("我的机库"), .anchor = {0.5f, 1}, .offset = {40, -92},
+                 .size = {340, 100}, .style = {.size = kHeadingSize, .bold = true, .wrap = false}});
+  mgr.textMaxLiCheng = HeaderTile(w, top, {.name = "MaxLiChengTile", .x = -235, .icon = "trophy",
+                                           .caption = engine::Tr("最远里程"), .valueName = "textMaxLiCheng"})
+                           .GetRef<engine::Text>();
+  mgr.textFeiJiCount = HeaderTile(w, top, {.name = "FeiJiCountTile", .x = 235, .icon = "plane",
+                                           .caption = engine::Tr("飞机数量"), .valueName = "textFeiJiCount"})
+                           .GetRef<engine::Text>();
+}
+
+// The roster list; the row template and its clones live in the list's content.
+void BuildRoster(World& w, GameObject& root, Hangar& mgr) {
+  constexpr float kListTop = 1505, kListBottom = 350;
+  GameObject& content = ScrollList(w, root, {.name = "FeiJiList", .anchor = {0.5f, 0}, .offset = {0, kListBottom},
+                                             .size = {kRowWidth + 40, kListTop - kListBottom}, .pivot = {0.5f, 0}});
+  RowShape shape{{kRowWidth, 300}, 176};
+  GameObject& row = RowBase(w, content, shape);
+  constexpr float kLeft = 236;  // right of the picture
+  Label(w, row, {.name = "TextName", .anchor = {0, 1}, .offset = {kLeft, -54}, .size = {420, 64}, .pivot = {0, 0.5f},
+                 .style = kRowName});
+  GameObject& total = Group(w, row, {.name = "LeiJiLiCheng", .anchor = {1, 1}, .offset = {-20, -54}, .size = {360, 64},
+                                     .pivot = {1, 0.5f}});
+  Label(w, total, {.name = "Caption", .text = engine::Tr("累计里程"), .anchor = {0, 0.5f}, .size = {160, 64},
+                   .pivot = {0, 0.5f}, .style = {.color = kWhite, .align = TextAlign::Left, .wrap = false}});
+  Label(w, total, {.name = "Value", .text = "0", .anchor = {1, 0.5f}, .size = {190, 64}, .pivot = {1, 0.5f},
+                   .style = {.color = kWhite, .align = TextAlign::Right, .bold = true, .wrap = false}});
+  // Six statistics in two columns of three, right of the picture, 24 apart.
+  constexpr float kCell = 360, kGap = 12;
+  GameObject& values = Group(w, row, {.name = "ItemValue", .anchor = {0, 0}, .offset = {kLeft, 24}, .size = {744, 184},
+                                      .pivot = {0, 0}});
+  const float r1 = 64, r2 = 0, r3 = -64;
+  StatCells(w, values,
+            {
+                {.name = "SuDu", .icon = "speed", .caption = engine::Tr("速度"), .column = -1, .y = r1},
+                {.name = "ZhuanXiangSuDu", .icon = "turn", .caption = engine::Tr("转向速度"), .column = 1, .y = r1},
+                {.name = "NengHao", .icon = "fuel", .caption = engine::Tr("能耗"), .column = -1, .y = r2},
+                {.name = "ZhuanXiangNengHao", .icon = "energy", .caption = engine::Tr("转向能耗"), .column = 1, .y = r2},
+                {.name = "MaxChuNeng", .icon = "capacity", .caption = engine::Tr("储能"), .column = -1, .y = r3},
+                {.name = "MaxLiCheng", .icon = "trophy", .caption = engine::Tr("最远"), .column = 1, .y = r3},
+            },
+            kCell, kGap);
+  row.SetActive(false);
+  mgr.item = row.ref();
+}
+
+// Shown instead of rows while the hangar is empty.
+void BuildEmptyHangar(World& w, GameObject& root, Hangar& mgr) {
+  GameObject& empty =
+      Panel(w, root, {.name = "zanwuitem", .anchor = {0.5f, 0}, .offset = {0, 980}, .size = {900, 560}});
+  Icon(w, empty, {.name = "Icon", .sprite = "Images/UI/Icon/hangar", .anchor = {0.5f, 1}, .offset = {0, -140},
+                  .size = {176, 176}});
+  Label(w, empty, {.name = "Title", .text = engine::Tr("机库里还空空的"), .anchor = {0.5f, 1}, .offset = {0, -300},
+                   .size = {800, 80}, .style = {.size = kHeadingSize, .bold = true, .wrap = false}});
+  Label(w, empty, {.name = "Hint", .text = engine::Tr("点击下方的“添加飞机”，<br>挑选你的第一架飞机吧！"),
+                   .anchor = {0.5f, 0}, .offset = {0, 120}, .size = {780, 130}, .style = {.color = kMuted}});
+  empty.SetActive(false);
+  mgr.zanwuitem = empty.ref();
+}
+
+void BuildHangarButtons(World& w, GameObject& root, engine::Ref<Hangar> self) {
+  constexpr float kSmallRow = 250;
+  // Focused first only while there is no row.
+  FocusFirst(Button(w, root, {.name = "BtnNewPlane", .anchor = {0.5f, 0}, .offset = {-340, kSmallRow},
+                              .size = {320, 120}, .caption = engine::Tr("添加飞机"), .style = ButtonStyle::Confirm,
+                              .icon = "Images/UI/Icon/plane", .onClick = Call(self, &Hangar::BtnNewPlane)}));
+  Button(w, root, {.name = "BtnShengJi", .anchor = {0.5f, 0}, .offset = {0, kSmallRow}, .size = {320, 120},
+                   .caption = engine::Tr("升级改装"), .style = ButtonStyle::Secondary, .icon = "Images/UI/Icon/upgrade",
+                   .onClick = Call(self, &Hangar::BtnShengJi)});
+  Button(w, root, {.name = "BtnDelete", .anchor = {0.5f, 0}, .offset = {340, kSmallRow}, .size = {320, 120},
+                   .caption = engine::Tr("删除飞机"), .style = ButtonStyle::Danger,
+                   .onClick = Call(self, &Hangar::BtnDelete)});
+  Button(w, root, {.name = "BtnStart", .anchor = {0.5f, 0}, .offset = {0, 100}, .size = {1000, 120},
+                   .caption = engine::Tr("开始飞行"), .icon = "Images/UI/Icon/play", .shortcutKey = "Return",
+                   .onClick = Call(self, &Hangar::BtnStart)});
+}
+
 void BuildHangar(World& w) {
   GameObject& root = Canvas(w, "ReadySceneManager");
   Background(w, root, "Images/UI/Bg/hangar");
-  auto& mgr = root.AddComponent<game::ReadySceneManager>();
-  auto self = mgr.ref<game::ReadySceneManager>();
-
-  // Header: back, title and the two numbers.
-  GameObject& top = Panel(w, root, "TopPanel", {0.5f, 1}, {0, -215}, {1000, 350});
-  IconButton(w, top, "BtnBack", {0, 1}, {96, -92}, 120, "Images/UI/Icon/back", ButtonStyle::Secondary,
-             Call(self, [](game::ReadySceneManager& m) { m.BtnBack(); }), "Escape");
-  Icon(w, top, "TitleIcon", "Images/UI/Icon/hangar", {0.5f, 1}, {-150, -92}, {72, 72});
-  Label(w, top, "Title", engine::Tr("我的机库"), {0.5f, 1}, {40, -92}, {340, 100},
-        {kHeadingSize, kTextDark, TextAlign::Center, true, false, false});
-
-  auto tile = [&](const std::string& name, float x, const std::string& icon, const std::string& caption,
-                  const std::string& valueName) -> GameObject& {
-    GameObject& t = Box(w, top, name, {0.5f, 0}, {x, 112}, {450, 176}, kPaperShade, kRowRadius);
-    t.GetComponent<engine::Image>()->raycastTarget = false;
-    Icon(w, t, "Icon", "Images/UI/Icon/" + icon, {0, 0.5f}, {84, 0}, {104, 104});
-    Label(w, t, "Caption", caption, {0, 0.5f}, {160 + 130, 36}, {260, 50},
-          {kCaptionSize, kMuted, TextAlign::Left, false, false, false});
-    GameObject& v = Label(w, t, valueName, "0", {0, 0.5f}, {160 + 95, -26}, {190, 76},
-                          {kHudSize, kTextDark, TextAlign::Left, true, false, false});
-    return v;
-  };
-  mgr.textMaxLiCheng = tile("MaxLiChengTile", -235, "trophy", engine::Tr("最远里程"), "textMaxLiCheng").GetRef<engine::Text>();
-  mgr.textFeiJiCount = tile("FeiJiCountTile", 235, "plane", engine::Tr("飞机数量"), "textFeiJiCount").GetRef<engine::Text>();
-
-  // The roster list; the row template and its clones live in the list's content.
-  constexpr float kListTop = 1505, kListBottom = 350;
-  GameObject& content = ScrollList(w, root, "FeiJiList", {0.5f, 0}, {0, (kListTop + kListBottom) / 2},
-                                   {kRowWidth + 40, kListTop - kListBottom}, 16);
-  RowShape shape{{kRowWidth, 300}, 176};
-  GameObject& row = RowBase(w, content, shape);
-  Label(w, row, "TextName", "", {0, 1}, {236 + 210, -54}, {420, 64},
-        {kButtonSize, kWhite, TextAlign::Left, true, false, false});
-  GameObject& total = Group(w, row, "LeiJiLiCheng", {1, 1}, {-200, -54}, {360, 64});
-  Label(w, total, "Caption", engine::Tr("累计里程"), {0, 0.5f}, {80, 0}, {160, 64},
-        {kBodySize, kWhite, TextAlign::Left, false, false, false});
-  Label(w, total, "Value", "0", {1, 0.5f}, {-95, 0}, {190, 64},
-        {kBodySize, kWhite, TextAlign::Right, true, false, false});
-  // Six statistics in two columns of three, right of the picture.
-  constexpr float kCell = 360;
-  GameObject& values = Group(w, row, "ItemValue", {0, 0}, {236 + 372, 24 + 92}, {744, 184});
-  const float cx = kCell / 2 + 12, r1 = 64, r2 = 0, r3 = -64;
-  StatCell(w, values, "SuDu", "speed", engine::Tr("速度"), {-cx, r1}, kCell);
-  StatCell(w, values, "ZhuanXiangSuDu", "turn", engine::Tr("转向速度"), {cx, r1}, kCell);
-  StatCell(w, values, "NengHao", "fuel", engine::Tr("能耗"), {-cx, r2}, kCell);
-  StatCell(w, values, "ZhuanXiangNengHao", "energy", engine::Tr("转向能耗"), {cx, r2}, kCell);
-  StatCell(w, values, "MaxChuNeng", "capacity", engine::Tr("储能"), {-cx, r3}, kCell);
-  StatCell(w, values, "MaxLiCheng", "trophy", engine::Tr("最远"), {cx, r3}, kCell);
-  row.SetActive(false);
-  mgr.item = row.ref();
-
-  // Shown instead of rows while the hangar is empty.
-  GameObject& empty = Panel(w, root, "zanwuitem", {0.5f, 0}, {0, 980}, {900, 560});
-  Icon(w, empty, "Icon", "Images/UI/Icon/hangar", {0.5f, 1}, {0, -140}, {176, 176});
-  Label(w, empty, "Title", engine::Tr("机库里还空空的"), {0.5f, 1}, {0, -300}, {800, 80},
-        {kHeadingSize, kTextDark, TextAlign::Center, true, false, false});
-  Label(w, empty, "Hint", engine::Tr("点击下方的“添加飞机”，<br>挑选你的第一架飞机吧！"), {0.5f, 0}, {0, 120}, {780, 130},
-        {kBodySize, kMuted, TextAlign::Center, false, false, true});
-  empty.SetActive(false);
-  mgr.zanwuitem = empty.ref();
-
-  // The buttons.
-  constexpr float kSmallRow = 250;
-  // Focused first only while there is no row.
-  FocusFirst(Button(w, root, "BtnNewPlane", {0.5f, 0}, {-340, kSmallRow}, {320, 120},
-                    {engine::Tr("添加飞机"), ButtonStyle::Confirm, "Images/UI/Icon/plane", ""},
-                    Call(self, [](game::ReadySceneManager& m) { m.BtnNewPlane(); })));
-  Button(w, root, "BtnShengJi", {0.5f, 0}, {0, kSmallRow}, {320, 120},
-         {engine::Tr("升级改装"), ButtonStyle::Secondary, "Images/UI/Icon/upgrade", ""},
-         Call(self, [](game::ReadySceneManager& m) { m.BtnShengJi(); }));
-  Button(w, root, "BtnDelete", {0.5f, 0}, {340, kSmallRow}, {320, 120}, {engine::Tr("删除飞机"), ButtonStyle::Danger, "", ""},
-         Call(self, [](game::ReadySceneManager& m) { m.BtnDelete(); }));
-  Button(w, root, "BtnStart", {0.5f, 0}, {0, 100}, {1000, 120},
-         {engine::Tr("开始飞行"), ButtonStyle::Primary, "Images/UI/Icon/play", "Return"},
-         Call(self, [](game::ReadySceneManager& m) { m.BtnStart(); }));
+  auto& mgr = root.AddComponent<Hangar>();
+  auto self = mgr.ref<Hangar>();
+  BuildHangarHeader(w, root, mgr, self);
+  BuildRoster(w, root, mgr);
+  BuildEmptyHangar(w, root, mgr);
+  BuildHangarButtons(w, root, self);
 }
 
 // ---- the new-plane panel ----
 
 GameObject& BuildNewPlanePanel(World& w, GameObject* parent) {
-  GameObject& root = w.CreateUiObject("NewPanelPanel", parent, {engine::kCanvasWidth, engine::kCanvasHeight});
-  root.SetLocalPosition({0, 0, 0});
-  Backdrop(w, root);
+  GameObject& root = Window(w, parent, "NewPanelPanel");
   auto& mgr = root.AddComponent<game::NewPanelPanelManager>();
   auto self = mgr.ref<game::NewPanelPanelManager>();
 
   constexpr Vec2 kSize{1000, 1430};
-  GameObject& panel = Panel(w, root, "Panel", {0.5f, 0.5f}, {0, 0}, kSize);
-  Box(w, panel, "TitleBar", {0.5f, 1}, {0, -70}, {kSize.x - 8, 132}, kTheme, kPanelRadius);
-  Label(w, panel, "Title", engine::Tr("选择机型"), {0.5f, 1}, {0, -70}, {kSize.x - 80, 110},
-        {kHeadingSize, kWhite, TextAlign::Center, true, false, false});
-  Label(w, panel, "Hint", engine::Tr("前两架飞机免费，从第三架起每架需要一个广告点"), {0.5f, 1}, {0, -180}, {kSize.x - 80, 50},
-        {kCaptionSize, kMuted, TextAlign::Center, false, false, false});
+  GameObject& panel = *AddTitledPanel(w, root, {.size = kSize, .title = engine::Tr("选择机型")}).panel;
+  Label(w, panel, {.name = "Hint", .text = engine::Tr("前两架飞机免费，从第三架起每架需要一个广告点"),
+                   .anchor = {0.5f, 1}, .offset = {0, -180}, .size = {kSize.x - 80, 50},
+                   .style = {.size = kCaptionSize, .color = kMuted, .wrap = false}});
 
   // The four rows stack in "List" from its top edge down.
   constexpr float kRowW = 920;
@@ -202,26 +238,31 @@ GameObject& BuildNewPlanePanel(World& w, GameObject* parent) {
 
   RowShape shape{{kRowW, 236}, 188};
   GameObject& row = RowBase(w, list, shape);
-  constexpr float kLeft = 236, kCell = 330;
-  Label(w, row, "TextName", "", {0, 1}, {kLeft + 160, -52}, {320, 64},
-        {kButtonSize, kWhite, TextAlign::Left, true, false, false});
-  // Energy capacity sits beside the name; the four others in two columns below.
-  GameObject& values = Group(w, row, "ItemValue", {0, 0}, {kLeft + 340, 118}, {680, 196});
-  const float cx = kCell / 2 + 10;
-  StatCell(w, values, "MaxChuNeng", "capacity", engine::Tr("储能"), {cx, 66}, kCell);
-  StatCell(w, values, "SuDu", "speed", engine::Tr("速度"), {-cx, 0}, kCell);
-  StatCell(w, values, "ZhuanXiangSuDu", "turn", engine::Tr("转向速度"), {cx, 0}, kCell);
-  StatCell(w, values, "NengHao", "fuel", engine::Tr("能耗"), {-cx, -66}, kCell);
-  StatCell(w, values, "ZhuanXiangNengHao", "energy", engine::Tr("转向能耗"), {cx, -66}, kCell);
+  constexpr float kLeft = 236, kCell = 330, kGap = 10;
+  Label(w, row, {.name = "TextName", .anchor = {0, 1}, .offset = {kLeft, -52}, .size = {320, 64}, .pivot = {0, 0.5f},
+                 .style = kRowName});
+  // Energy capacity sits beside the name; the four others in two columns below, 20 apart.
+  GameObject& values = Group(w, row, {.name = "ItemValue", .anchor = {0, 0}, .offset = {kLeft, 118}, .size = {680, 196},
+                                      .pivot = {0, 0.5f}});
+  StatCells(w, values,
+            {
+                {.name = "MaxChuNeng", .icon = "capacity", .caption = engine::Tr("储能"), .column = 1, .y = 66},
+                {.name = "SuDu", .icon = "speed", .caption = engine::Tr("速度"), .column = -1, .y = 0},
+                {.name = "ZhuanXiangSuDu", .icon = "turn", .caption = engine::Tr("转向速度"), .column = 1, .y = 0},
+                {.name = "NengHao", .icon = "fuel", .caption = engine::Tr("能耗"), .column = -1, .y = -66},
+                {.name = "ZhuanXiangNengHao", .icon = "energy", .caption = engine::Tr("转向能耗"), .column = 1, .y = -66},
+            },
+            kCell, kGap);
   row.SetActive(false);
   mgr.item = row.ref();
 
-  Button(w, panel, "BtnClose", {0.5f, 0}, {-230, 110}, {420, 120},
-         {engine::Tr("关闭"), ButtonStyle::Secondary, "Images/UI/Icon/close", "Escape"},
-         Call(self, [](game::NewPanelPanelManager& m) { m.BtnClose(); }));
-  Button(w, panel, "BtnOK", {0.5f, 0}, {230, 110}, {420, 120},
-         {engine::Tr("确定添加"), ButtonStyle::Confirm, "Images/UI/Icon/plane", "Return"},
-         Call(self, [](game::NewPanelPanelManager& m) { m.BtnOK(); }));
+  Button(w, panel, {.name = "BtnClose", .anchor = {0.5f, 0}, .offset = {-230, 110}, .size = {420, 120},
+                    .caption = engine::Tr("关闭"), .style = ButtonStyle::Secondary, .icon = "Images/UI/Icon/close",
+                    .shortcutKey = "Escape",
+                    .onClick = Call(self, &game::NewPanelPanelManager::BtnClose)});
+  Button(w, panel, {.name = "BtnOK", .anchor = {0.5f, 0}, .offset = {230, 110}, .size = {420, 120},
+                    .caption = engine::Tr("确定添加"), .style = ButtonStyle::Confirm, .icon = "Images/UI/Icon/plane",
+                    .shortcutKey = "Return", .onClick = Call(self, &game::NewPanelPanelManager::BtnOK)});
   return root;
 }
 

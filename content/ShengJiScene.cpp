@@ -59,74 +59,68 @@ class FitNumber : public engine::Component {
   }
 };
 
-std::function<void()> Call(engine::Ref<Mgr> ref, void (Mgr::*fn)()) {
-  return [ref, fn] {
-    if (Mgr* m = ref.get()) (m->*fn)();
-  };
-}
-
 engine::Ref<engine::Text> TextRef(GameObject& o) { return o.GetRef<engine::Text>(); }
 
-GameObject& Group(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-  GameObject& o = w.CreateUiObject(name, &parent, size);
-  engine::PlaceUi(o, anchor, offset, size);
-  return o;
+LabelStyle Style(float size, Color color, TextAlign align, bool bold = false) {
+  return {.size = size, .color = color, .align = align, .bold = bold, .wrap = false};
 }
 
-LabelStyle Style(float size, Color color, TextAlign align, bool bold = false) {
-  return {size, color, align, bold, false, false};
+// The heading of a panel along its top edge, `y` below it: the icon and title
+// from the left, the note (what it costs) to the right.
+struct HeadingDef {
+  std::string icon;
+  std::string title;
+  std::string note;
+  float noteWidth = 400;
+  float y = -60;
+};
+void PanelHeading(World& w, GameObject& panel, const HeadingDef& def) {
+  Icon(w, panel, {.name = "Icon", .sprite = def.icon, .anchor = {0, 1}, .offset = {76, def.y}, .size = {68, 68}});
+  Label(w, panel, {.name = "Title", .text = def.title, .anchor = {0, 1}, .offset = {126, def.y}, .size = {300, 76},
+                   .pivot = {0, 0.5f}, .style = Style(kButtonSize, kTextDark, TextAlign::Left, true)});
+  Label(w, panel, {.name = "Note", .text = def.note, .anchor = {1, 1}, .offset = {-40, def.y},
+                   .size = {def.noteWidth, 50}, .pivot = {1, 0.5f},
+                   .style = Style(kCaptionSize, kMuted, TextAlign::Right)});
 }
 
 void BuildTopBar(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) {
-  GameObject& top = Panel(w, root, "TopPanel", {0.5f, 1}, {0, -125}, {1000, 170});
-  IconButton(w, top, "BtnBack", {0, 0.5f}, {96, 0}, 120, "Images/UI/Icon/back", ButtonStyle::Secondary,
-             Call(self, &Mgr::BtnBack), "Escape");
-  Label(w, top, "Title", engine::Tr("升级改装"), {0.5f, 0.5f}, {-60, 0}, {360, 100},
-        Style(kHeadingSize, kTextDark, TextAlign::Center, true));
+  GameObject& top = Panel(w, root, {.name = "TopPanel", .anchor = {0.5f, 1}, .offset = {0, -125}, .size = {1000, 170}});
+  IconButton(w, top, {.name = "BtnBack", .anchor = {0, 0.5f}, .offset = {96, 0}, .icon = "Images/UI/Icon/back",
+                      .shortcutKey = "Escape", .onClick = Call(self, &Mgr::BtnBack)});
+  Label(w, top, {.name = "Title", .text = engine::Tr("升级改装"), .offset = {-60, 0}, .size = {360, 100},
+                 .style = Style(kHeadingSize, kTextDark, TextAlign::Center, true)});
   // Wide enough for 8 digits at full size; more shrink to fit.
-  GameObject& chip = Box(w, top, "StarChip", {1, 0.5f}, {-200, 0}, {340, 110}, kPaperShade, kChipRadius);
-  chip.GetComponent<engine::Image>()->raycastTarget = false;
-  Icon(w, chip, "Icon", "Images/UI/Icon/star", {0, 0.5f}, {50, 0}, {72, 72});
-  GameObject& count = Label(w, chip, "textStarCount", "0", {0, 0.5f}, {96 + 115, 0}, {230, 80},
-                            Style(kHudSize, kTextDark, TextAlign::Left, true));
+  GameObject& chip = Box(w, top, {.name = "StarChip", .anchor = {1, 0.5f}, .offset = {-200, 0}, .size = {340, 110},
+                                  .radius = kChipRadius, .raycastTarget = false});
+  Icon(w, chip, {.name = "Icon", .sprite = "Images/UI/Icon/star", .anchor = {0, 0.5f}, .offset = {50, 0},
+                 .size = {72, 72}});
+  GameObject& count = Label(w, chip, {.name = "textStarCount", .text = "0", .anchor = {0, 0.5f},
+                                      .offset = {96, 0}, .size = {230, 80}, .pivot = {0, 0.5f},
+                                      .style = Style(kHudSize, kTextDark, TextAlign::Left, true)});
   count.AddComponent<FitNumber>();
   mgr.textStarCount = TextRef(count);
 }
 
-void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
-  GameObject& card = Panel(w, root, "PlaneCard", {0.5f, 1}, {0, -530}, {1000, 580});
-  Box(w, card, "IconBg", {0, 1}, {180, -180}, {280, 280}, kPaperShade, 140).GetComponent<engine::Image>()->raycastTarget =
-      false;
-  GameObject& icon = Group(w, card, "Icon", {0, 1}, {180, -180}, {236, 236});
-  auto& img = icon.AddComponent<engine::Image>();
-  img.raycastTarget = false;
-  img.drawWhenEmpty = false;  // a missing picture shows nothing
-  mgr.Icon = icon.GetRef<engine::Image>();
+// One of the card's two distances, `y` below its top: icon, caption and the
+// figure (returned), from 350 right of the card's left edge.
+struct DistanceDef {
+  std::string name;
+  std::string icon;
+  std::string caption;
+  float y = 0;
+};
+engine::Ref<engine::Text> CardDistance(World& w, GameObject& card, const DistanceDef& def) {
+  Icon(w, card, {.name = def.icon + "Icon", .sprite = "Images/UI/Icon/" + def.icon, .anchor = {0, 1},
+                 .offset = {350, def.y}, .size = {60, 60}, .pivot = {0, 0.5f}});
+  Label(w, card, {.name = def.name + "Caption", .text = def.caption, .anchor = {0, 1}, .offset = {430, def.y},
+                  .size = {170, 60}, .pivot = {0, 0.5f}, .style = Style(kBodySize, kMuted, TextAlign::Left)});
+  return TextRef(Label(w, card, {.name = def.name, .text = "0", .anchor = {0, 1}, .offset = {610, def.y},
+                                 .size = {340, 60}, .pivot = {0, 0.5f},
+                                 .style = Style(kBodySize, kTextDark, TextAlign::Left, true)}));
+}
 
-  mgr.textName = TextRef(Label(w, card, "textName", "", {0, 1}, {350 + 210, -90}, {420, 90},
-                               Style(kHeadingSize, kTextDark, TextAlign::Left, true)));
-  GameObject& level = Box(w, card, "LevelChip", {1, 1}, {-150, -100}, {220, 130}, kPaperShade, kChipRadius);
-  level.GetComponent<engine::Image>()->raycastTarget = false;
-  Label(w, level, "Caption", engine::Tr("升级次数"), {0.5f, 1}, {0, -30}, {200, 44}, Style(kCaptionSize, kMuted, TextAlign::Center));
-  mgr.textShengJiCount = TextRef(Label(w, level, "textShengJiCount", "0", {0.5f, 0}, {-25, 40}, {110, 66},
-                                       Style(kHudSize, kTextDark, TextAlign::Right, true)));
-  Label(w, level, "Max", "/17", {0.5f, 0}, {70, 36}, {80, 50}, Style(kCaptionSize, kMuted, TextAlign::Left));
-
-  auto distance = [&](float y, const std::string& icon, const std::string& caption,
-                      const std::string& name) -> engine::Ref<engine::Text> {
-    Icon(w, card, icon + "Icon", "Images/UI/Icon/" + icon, {0, 1}, {350 + 30, y}, {60, 60});
-    Label(w, card, name + "Caption", caption, {0, 1}, {430 + 85, y}, {170, 60}, Style(kBodySize, kMuted, TextAlign::Left));
-    return TextRef(Label(w, card, name, "0", {0, 1}, {610 + 170, y}, {340, 60},
-                         Style(kBodySize, kTextDark, TextAlign::Left, true)));
-  };
-  mgr.textLeiJiLiCheng = distance(-200, "distance", engine::Tr("累计里程"), "textLeiJiLiCheng");
-  mgr.textMaxLiCheng = distance(-280, "trophy", engine::Tr("最远里程"), "textMaxLiCheng");
-
-  Box(w, card, "Divider", {0.5f, 1}, {0, -352}, {920, 4}, {kThemeLight.r, kThemeLight.g, kThemeLight.b, 0.5f}, 2)
-      .GetComponent<engine::Image>()
-      ->raycastTarget = false;
-
-  // Five statistic tiles across the card.
+// Five statistic tiles across the bottom of the card.
+void CardStatTiles(World& w, GameObject& card, Mgr& mgr) {
   struct Stat {
     const char* name;
     const char* icon;
@@ -143,21 +137,59 @@ void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
   constexpr float kTile = 184;
   float x = -kTile * 2;
   for (const Stat& s : stats) {
-    GameObject& tile = Group(w, card, std::string(s.name) + "Tile", {0.5f, 0}, {x, 112}, {kTile, 200});
-    Icon(w, tile, "Icon", std::string("Images/UI/Icon/") + s.icon, {0.5f, 1}, {0, -48}, {96, 96});
-    Label(w, tile, "Caption", engine::Tr(s.caption), {0.5f, 0}, {0, 72}, {kTile, 44}, Style(kCaptionSize, kMuted, TextAlign::Center));
-    mgr.*s.field = TextRef(Label(w, tile, s.name, "0", {0.5f, 0}, {0, 24}, {kTile, 52},
-                                 Style(kBodySize, kTextDark, TextAlign::Center, true)));
+    GameObject& tile = Group(w, card, {.name = std::string(s.name) + "Tile", .anchor = {0.5f, 0}, .offset = {x, 112},
+                                       .size = {kTile, 200}});
+    Icon(w, tile, {.name = "Icon", .sprite = std::string("Images/UI/Icon/") + s.icon, .anchor = {0.5f, 1},
+                   .offset = {0, -48}, .size = {96, 96}});
+    Label(w, tile, {.name = "Caption", .text = engine::Tr(s.caption), .anchor = {0.5f, 0}, .offset = {0, 72},
+                    .size = {kTile, 44}, .style = Style(kCaptionSize, kMuted, TextAlign::Center)});
+    mgr.*s.field = TextRef(Label(w, tile, {.name = s.name, .text = "0", .anchor = {0.5f, 0}, .offset = {0, 24},
+                                           .size = {kTile, 52},
+                                           .style = Style(kBodySize, kTextDark, TextAlign::Center, true)}));
     x += kTile;
   }
 }
 
+void BuildPlaneCard(World& w, GameObject& root, Mgr& mgr) {
+  GameObject& card = Panel(w, root, {.name = "PlaneCard", .anchor = {0.5f, 1}, .offset = {0, -530},
+                                     .size = {1000, 580}});
+  Box(w, card, {.name = "IconBg", .anchor = {0, 1}, .offset = {180, -180}, .size = {280, 280}, .radius = 140,
+                .raycastTarget = false});
+  GameObject& icon = Group(w, card, {.name = "Icon", .anchor = {0, 1}, .offset = {180, -180}, .size = {236, 236}});
+  auto& img = icon.AddComponent<engine::Image>();
+  img.raycastTarget = false;
+  img.drawWhenEmpty = false;  // a missing picture shows nothing
+  mgr.Icon = icon.GetRef<engine::Image>();
+
+  mgr.textName = TextRef(Label(w, card, {.name = "textName", .anchor = {0, 1}, .offset = {350, -90},
+                                         .size = {420, 90}, .pivot = {0, 0.5f},
+                                         .style = Style(kHeadingSize, kTextDark, TextAlign::Left, true)}));
+  GameObject& level = Box(w, card, {.name = "LevelChip", .anchor = {1, 1}, .offset = {-150, -100}, .size = {220, 130},
+                                    .radius = kChipRadius, .raycastTarget = false});
+  Label(w, level, {.name = "Caption", .text = engine::Tr("升级次数"), .anchor = {0.5f, 1}, .offset = {0, -30},
+                   .size = {200, 44}, .style = Style(kCaptionSize, kMuted, TextAlign::Center)});
+  mgr.textShengJiCount = TextRef(Label(w, level, {.name = "textShengJiCount", .text = "0", .anchor = {0.5f, 0},
+                                                  .offset = {-25, 40}, .size = {110, 66},
+                                                  .style = Style(kHudSize, kTextDark, TextAlign::Right, true)}));
+  Label(w, level, {.name = "Max", .text = "/17", .anchor = {0.5f, 0}, .offset = {70, 36}, .size = {80, 50},
+                   .style = Style(kCaptionSize, kMuted, TextAlign::Left)});
+
+  mgr.textLeiJiLiCheng = CardDistance(w, card, {.name = "textLeiJiLiCheng", .icon = "distance",
+                                                .caption = engine::Tr("累计里程"), .y = -200});
+  mgr.textMaxLiCheng =
+      CardDistance(w, card, {.name = "textMaxLiCheng", .icon = "trophy", .caption = engine::Tr("最远里程"), .y = -280});
+
+  Box(w, card, {.name = "Divider", .anchor = {0.5f, 1}, .offset = {0, -352}, .size = {920, 4},
+                .color = {kThemeLight.r, kThemeLight.g, kThemeLight.b, 0.5f}, .radius = 2, .raycastTarget = false});
+
+  CardStatTiles(w, card, mgr);
+}
+
 void BuildUpgrades(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) {
-  GameObject& panel = Panel(w, root, "ShengJiPanel", {0.5f, 1}, {0, -1110}, {1000, 520});
-  Icon(w, panel, "Icon", "Images/UI/Icon/upgrade", {0, 1}, {76, -62}, {68, 68});
-  Label(w, panel, "Title", engine::Tr("性能升级"), {0, 1}, {126 + 150, -62}, {300, 76}, Style(kButtonSize, kTextDark, TextAlign::Left, true));
-  Label(w, panel, "Note", engine::Tr("每次600星星，每架最多升级17次"), {1, 1}, {-40 - 260, -62}, {520, 50},
-        Style(kCaptionSize, kMuted, TextAlign::Right));
+  GameObject& panel = Panel(w, root, {.name = "ShengJiPanel", .anchor = {0.5f, 1}, .offset = {0, -1110},
+                                      .size = {1000, 520}});
+  PanelHeading(w, panel, {.icon = "Images/UI/Icon/upgrade", .title = engine::Tr("性能升级"),
+                          .note = engine::Tr("每次600星星，每架最多升级17次"), .noteWidth = 520, .y = -62});
 
   struct Row {
     const char* code;
@@ -181,19 +213,25 @@ void BuildUpgrades(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) 
   };
   float y = -180;
   for (const Row& r : rows) {
-    GameObject& line = Box(w, panel, std::string("Row") + r.code, {0.5f, 1}, {0, y}, {920, 120}, kPaperShade, kRowRadius);
-    line.GetComponent<engine::Image>()->raycastTarget = false;
-    Icon(w, line, "Icon", std::string("Images/UI/Icon/") + r.icon, {0, 0.5f}, {56, 0}, {72, 72});
-    Label(w, line, "Caption", engine::Tr(r.caption), {0, 0.5f}, {110 + 85, 0}, {170, 60}, Style(kBodySize, kTextDark, TextAlign::Left));
-    mgr.*r.value = TextRef(Label(w, line, r.valueName, "0", {0, 0.5f}, {300 + 150, 22}, {300, 56},
-                                 Style(kBodySize, kTextDark, TextAlign::Left, true)));
-    mgr.*r.preview = TextRef(Label(w, line, r.previewName, "", {0, 0.5f}, {300 + 150, -28}, {300, 44},
-                                   Style(kCaptionSize, kTheme, TextAlign::Left, true)));
+    GameObject& line = Box(w, panel, {.name = std::string("Row") + r.code, .anchor = {0.5f, 1}, .offset = {0, y},
+                                      .size = {920, 120}, .raycastTarget = false});
+    Icon(w, line, {.name = "Icon", .sprite = std::string("Images/UI/Icon/") + r.icon, .anchor = {0, 0.5f},
+                   .offset = {56, 0}, .size = {72, 72}});
+    Label(w, line, {.name = "Caption", .text = engine::Tr(r.caption), .anchor = {0, 0.5f}, .offset = {110, 0},
+                    .size = {170, 60}, .pivot = {0, 0.5f}, .style = Style(kBodySize, kTextDark, TextAlign::Left)});
+    mgr.*r.value = TextRef(Label(w, line, {.name = r.valueName, .text = "0", .anchor = {0, 0.5f},
+                                           .offset = {300, 22}, .size = {300, 56}, .pivot = {0, 0.5f},
+                                           .style = Style(kBodySize, kTextDark, TextAlign::Left, true)}));
+    mgr.*r.preview = TextRef(Label(w, line, {.name = r.previewName, .anchor = {0, 0.5f}, .offset = {300, -28},
+                                             .size = {300, 44}, .pivot = {0, 0.5f},
+                                             .style = Style(kCaptionSize, kTheme, TextAlign::Left, true)}));
     std::string code = r.code;
-    GameObject& btn = Button(w, line, std::string("BtnShengJi") + r.code, {1, 0.5f}, {-16 - 150, 0}, {300, 88},
-                             {engine::Tr("600星星"), ButtonStyle::Primary, "Images/UI/Icon/star", ""}, [self, code] {
-                               if (Mgr* m = self.get()) m->BtnShengJi(code);
-                             });
+    GameObject& btn = Button(w, line, {.name = std::string("BtnShengJi") + r.code, .anchor = {1, 0.5f},
+                                       .offset = {-16, 0}, .size = {300, 88}, .pivot = {1, 0.5f},
+                                       .caption = engine::Tr("600星星"), .icon = "Images/UI/Icon/star",
+                                       .onClick = [self, code] {
+                                         if (Mgr* m = self.get()) m->BtnShengJi(code);
+                                       }});
     if (code == "SuDu") FocusFirst(btn);  // the screen's main action
     GameObject* caption = btn.FindChild("Text");
     caption->name = r.buttonName;
@@ -203,21 +241,23 @@ void BuildUpgrades(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) 
 }
 
 void BuildColors(World& w, GameObject& root, Mgr& mgr, engine::Ref<Mgr> self) {
-  GameObject& panel = Panel(w, root, "ColorPanel", {0.5f, 0}, {0, 365}, {1000, 330});
-  Icon(w, panel, "Icon", "Images/UI/Icon/paint", {0, 1}, {76, -58}, {68, 68});
-  Label(w, panel, "Title", engine::Tr("更换涂装"), {0, 1}, {126 + 150, -58}, {300, 76}, Style(kButtonSize, kTextDark, TextAlign::Left, true));
-  Label(w, panel, "Note", engine::Tr("每次1000星星"), {1, 1}, {-40 - 200, -58}, {400, 50}, Style(kCaptionSize, kMuted, TextAlign::Right));
+  GameObject& panel = Panel(w, root, {.name = "ColorPanel", .anchor = {0.5f, 0}, .offset = {0, 365},
+                                      .size = {1000, 330}});
+  PanelHeading(w, panel, {.icon = "Images/UI/Icon/paint", .title = engine::Tr("更换涂装"),
+                          .note = engine::Tr("每次1000星星"), .noteWidth = 400, .y = -58});
 
-  GameObject& list = Group(w, panel, "ColorList", {0.5f, 0}, {0, 140}, {960, 128});
+  GameObject& list =
+      Group(w, panel, {.name = "ColorList", .anchor = {0.5f, 0}, .offset = {0, 140}, .size = {960, 128}});
   list.AddComponent<SwatchRow>();
   GameObject& item = w.CreateUiObject("item", &list, {128, 128});
   auto& swatch = item.AddComponent<engine::Image>();
   swatch.sprite = w.resources().LoadSprite("Images/UI/swatch");
   item.AddComponent<engine::Button>().focusRadius = 64;  // the ring follows the round swatch
   // Child 0: the current colour's marker, shown by ItemChoose.
-  GameObject& marker = Icon(w, item, "Marker", "Images/UI/swatch_marker", {0.5f, 0.5f}, {0, 0}, {128, 128});
+  GameObject& marker = Icon(w, item, {.name = "Marker", .sprite = "Images/UI/swatch_marker", .size = {128, 128}});
   marker.SetActive(false);
-  Label(w, item, "Text", "", {0.5f, 0}, {0, -30}, {152, 44}, Style(kCaptionSize, kTextDark, TextAlign::Center));
+  Label(w, item, {.name = "Text", .anchor = {0.5f, 0}, .offset = {0, -30}, .size = {152, 44},
+                  .style = Style(kCaptionSize, kTextDark, TextAlign::Center)});
   item.SetActive(false);
   mgr.item = item.ref();
   (void)self;
@@ -233,8 +273,9 @@ void BuildUpgradeScene(World& w) {
   BuildTopBar(w, root, mgr, self);
   BuildUpgrades(w, root, mgr, self);
   BuildColors(w, root, mgr, self);
-  Button(w, root, "BtnDelete", {0.5f, 0}, {0, 105}, {560, 120}, {engine::Tr("删除飞机"), ButtonStyle::Danger, "", ""},
-         Call(self, &Mgr::BtnDelete));
+  Button(w, root, {.name = "BtnDelete", .anchor = {0.5f, 0}, .offset = {0, 105}, .size = {560, 120},
+                   .caption = engine::Tr("删除飞机"), .style = ButtonStyle::Danger,
+                   .onClick = Call(self, &Mgr::BtnDelete)});
 }
 
 }  // namespace

@@ -84,20 +84,6 @@ class ShowcaseFlyer : public engine::Component {
   int entries_ = 0;
 };
 
-ButtonSpec Caption(const std::string& caption, ButtonStyle style = ButtonStyle::Primary) {
-  ButtonSpec button;
-  button.caption = caption;
-  button.style = style;
-  return button;
-}
-
-LabelStyle Sized(float size, bool bold = false) {
-  LabelStyle style;
-  style.size = size;
-  style.bold = bold;
-  return style;
-}
-
 engine::GameObject& WorldSprite(World& w, const std::string& name, const std::string& sprite, Vec3 at,
                                 Vec2 size, int order = 0) {
   GameObject& o = w.CreateObject(name);
@@ -138,48 +124,61 @@ void BuildWorld(World& w, GameObject& controller) {
 void BuildUi(World& w, GameObject& root, ShowcaseController& ctl) {
   constexpr float kX = 800;  // column centre, canvas pixels from the left
   const Vec2 top{0, 1};
-  Label(w, root, "Title", "展示场景", {0.5f, 1}, {0, -90}, {1000, 120}, Sized(kTitleSize, true));
-  Label(w, root, "textChinese", "你好，Ventaloft！<br>这是第二行。", {0.5f, 1}, {0, -240}, {1000, 150}, Sized(kHeadingSize));
-  Label(w, root, "textCount", "触发次数：0", top, {kX, -380}, {440, 80});
+  Label(w, root, {.name = "Title", .text = "展示场景", .anchor = {0.5f, 1}, .offset = {0, -90}, .size = {1000, 120},
+                  .style = {.size = kTitleSize, .bold = true}});
+  Label(w, root, {.name = "textChinese", .text = "你好，Ventaloft！<br>这是第二行。", .anchor = {0.5f, 1}, .offset = {0, -240},
+                  .size = {1000, 150}, .style = {.size = kHeadingSize}});
+  Label(w, root, {.name = "textCount", .text = "触发次数：0", .anchor = top, .offset = {kX, -380}, .size = {440, 80}});
 
-  Button(w, root, "BtnClick", top, {kX, -500}, {400, 110}, Caption("点我"), [&ctl] { ctl.Click(); });
-  ctl.textClicks = Label(w, root, "textClicks", "点击次数：0", top, {kX, -620}, {440, 80}).GetRef<engine::Text>();
+  Button(w, root, {.name = "BtnClick", .anchor = top, .offset = {kX, -500}, .size = {400, 110},
+                   .caption = "点我", .onClick = [&ctl] { ctl.Click(); }});
+  ctl.textClicks = Label(w, root, {.name = "textClicks", .text = "点击次数：0", .anchor = top, .offset = {kX, -620},
+                                   .size = {440, 80}}).GetRef<engine::Text>();
 
-  GameObject& slider = Bar(w, root, "sliderDemo", top, {kX, -720}, {400, 36}, kEnergy);
+  GameObject& slider = Bar(w, root, {.name = "sliderDemo", .anchor = top, .offset = {kX, -720}, .size = {400, 36}});
   auto* s = slider.GetComponent<engine::Slider>();
   s->SetMaxValue(10);
   s->SetValue(3);
   ctl.sliderDemo = slider.GetRef<engine::Slider>();
-  Button(w, root, "BtnSliderUp", top, {kX, -820}, {400, 100}, Caption("滑块 +1", ButtonStyle::Secondary),
-         [&ctl] { ctl.SliderUp(); });
-  ctl.textSlider = Label(w, root, "textSlider", "滑块：3", top, {kX, -930}, {440, 80}).GetRef<engine::Text>();
+  Button(w, root, {.name = "BtnSliderUp", .anchor = top, .offset = {kX, -820}, .size = {400, 100},
+                   .caption = "滑块 +1", .style = ButtonStyle::Secondary,
+                   .onClick = [&ctl] { ctl.SliderUp(); }});
+  ctl.textSlider = Label(w, root, {.name = "textSlider", .text = "滑块：3", .anchor = top, .offset = {kX, -930},
+                                   .size = {440, 80}}).GetRef<engine::Text>();
 
-  GameObject& list = ScrollList(w, root, "List", top, {kX, -1310}, {440, 600});
+  GameObject& list = ScrollList(w, root, {.name = "List", .anchor = top, .offset = {kX, -1310}, .size = {440, 600}});
   for (int i = 1; i <= 12; ++i) {
-    GameObject& row = Box(w, list, "item", {0.5f, 1}, {0, 0}, {420, 110}, i % 2 ? kPaper : kPaperShade, kRowRadius);
+    GameObject& row = Box(w, list, {.name = "item", .anchor = {0.5f, 1}, .size = {420, 110},
+                                    .color = i % 2 ? kPaper : kPaperShade, .radius = kRowRadius});
     row.AddComponent<engine::Button>().onClick = [&ctl, i] { ctl.Select(i); };
-    Label(w, row, "TextName", "第 " + std::to_string(i) + " 行", {0.5f, 0.5f}, {0, 0}, {400, 100});
+    Label(w, row, {.name = "TextName", .text = "第 " + std::to_string(i) + " 行", .size = {400, 100}});
   }
-  ctl.textSelected = Label(w, root, "textSelected", "选中：无", top, {kX, -1680}, {440, 80}).GetRef<engine::Text>();
+  ctl.textSelected = Label(w, root, {.name = "textSelected", .text = "选中：无", .anchor = top, .offset = {kX, -1680},
+                                     .size = {440, 80}}).GetRef<engine::Text>();
 
   // Both common dialogs, opened under the controller's full-canvas object.
   engine::Ref<ShowcaseController> self = ctl.ref<ShowcaseController>();
-  Button(w, root, "BtnMessage", {0, 0}, {330, 90}, {300, 100}, Caption("消息", ButtonStyle::Secondary), [self] {
-    if (auto* c = self.get())
-      game::CommManager::AddPrefabGameTipPanel(c->gameObject(), "游戏提示", "这是一条消息。<br>按“好的”关闭。",
-                                               game::GameConfig::CBlueBlackFull);
-  });
-  Button(w, root, "BtnConfirm", {0, 0}, {660, 90}, {300, 100}, Caption("确认", ButtonStyle::Secondary), [self] {
-    auto* c = self.get();
-    if (!c) return;
-    engine::GameObject* d = game::CommManager::AddPrefabConfirmDialogPanel(c->gameObject());
-    if (!d) return;
-    auto answer = [self](const std::string& r) {
-      if (auto* cc = self.get(); cc && cc->textAnswer) cc->textAnswer->text = "回答：" + r;
-    };
-    d->GetComponent<game::ConfirmDialogManager>()->InitView("游戏确认", "要继续吗？", answer, answer);
-  });
-  ctl.textAnswer = Label(w, root, "textAnswer", "回答：无", {0, 0}, {990, 90}, {200, 80}).GetRef<engine::Text>();
+  Button(w, root, {.name = "BtnMessage", .anchor = {0, 0}, .offset = {330, 90}, .size = {300, 100},
+                   .caption = "消息", .style = ButtonStyle::Secondary, .onClick = [self] {
+                     if (auto* c = self.get())
+                       game::CommManager::AddPrefabGameTipPanel(c->gameObject(), "游戏提示",
+                                                                "这是一条消息。<br>按“好的”关闭。",
+                                                                game::GameConfig::CBlueBlackFull);
+                   }});
+  Button(w, root, {.name = "BtnConfirm", .anchor = {0, 0}, .offset = {660, 90}, .size = {300, 100},
+                   .caption = "确认", .style = ButtonStyle::Secondary, .onClick = [self] {
+                     auto* c = self.get();
+                     if (!c) return;
+                     engine::GameObject* d = game::CommManager::AddPrefabConfirmDialogPanel(c->gameObject());
+                     if (!d) return;
+                     auto answer = [self](const std::string& r) {
+                       if (auto* cc = self.get(); cc && cc->textAnswer) cc->textAnswer->text = "回答：" + r;
+                     };
+                     d->GetComponent<game::ConfirmDialogManager>()->InitView("游戏确认", "要继续吗？", answer,
+                                                                             answer);
+                   }});
+  ctl.textAnswer = Label(w, root, {.name = "textAnswer", .text = "回答：无", .anchor = {0, 0}, .offset = {990, 90},
+                                   .size = {200, 80}}).GetRef<engine::Text>();
 }
 
 }  // namespace

@@ -216,50 +216,52 @@ bool UiSystem::MoveFocus(const std::string& key) {
     // Up and Down walk a scrolling list's rows before leaving it.
     if (dir.x == 0)
       if (GameObject* view = ScrollViewOf(*f)) next = Step(*f, dir.y < 0, modal, view);
-    std::vector<GameObject*> c;
-    {
-      std::vector<GameObject*> shown;
-      InView(shown);
-      for (GameObject* o : shown)
-        if (o->ui().button && Focusable(*o) && InReach(*o, modal)) c.push_back(o);
-    }
-    Rect from = f->rect()->canvasRect();
-    // Moving by sight: rows scrolled out of their list are reached by walking the list.
-    auto seen = [&](GameObject* o) {
-      auto clip = ClipFor(*o);
-      return !clip || clip->Contains(o->rect()->canvasRect().center());
-    };
-    // Straight ahead first; then anything that way.
-    auto nearest = [&](const Rect& origin, bool withSelf) {
-      for (bool beamOnly : {true, false}) {
-        GameObject* best = nullptr;
-        float bestCost = std::numeric_limits<float>::max();
-        for (GameObject* o : c) {
-          if ((o == f && !withSelf) || !seen(o)) continue;
-          float cost = Cost(origin, o->rect()->canvasRect(), dir, beamOnly);
-          if (cost >= 0 && cost < bestCost) bestCost = cost, best = o;
-        }
-        if (best) return best;
-      }
-      return static_cast<GameObject*>(nullptr);
-    };
-    if (!next) next = nearest(from, false);
-    if (!next) {
-      // Nothing further that way: wrap round to the far side, in line (which
-      // may be where it is already).
-      Rect wrapped = from;
-      if (dir.x > 0) wrapped.x = -kCanvasWidth;
-      if (dir.x < 0) wrapped.x = 2 * kCanvasWidth;
-      if (dir.y > 0) wrapped.y = -kCanvasHeight;
-      if (dir.y < 0) wrapped.y = 2 * kCanvasHeight;
-      next = nearest(wrapped, true);
-    }
+    if (!next) next = BySight(*f, dir, modal);
   }
   if (next) {
     Focus(scope, next, false);
     ScrollIntoView(*next);
   }
   return true;
+}
+
+GameObject* UiSystem::BySight(GameObject& f, Vec2 dir, const GameObject* modal) const {
+  std::vector<GameObject*> c;
+  {
+    std::vector<GameObject*> shown;
+    InView(shown);
+    for (GameObject* o : shown)
+      if (o->ui().button && Focusable(*o) && InReach(*o, modal)) c.push_back(o);
+  }
+  Rect from = f.rect()->canvasRect();
+  // Moving by sight: rows scrolled out of their list are reached by walking the list.
+  auto seen = [&](GameObject* o) {
+    auto clip = ClipFor(*o);
+    return !clip || clip->Contains(o->rect()->canvasRect().center());
+  };
+  // Straight ahead first; then anything that way.
+  auto nearest = [&](const Rect& origin, bool withSelf) {
+    for (bool beamOnly : {true, false}) {
+      GameObject* best = nullptr;
+      float bestCost = std::numeric_limits<float>::max();
+      for (GameObject* o : c) {
+        if ((o == &f && !withSelf) || !seen(o)) continue;
+        float cost = Cost(origin, o->rect()->canvasRect(), dir, beamOnly);
+        if (cost >= 0 && cost < bestCost) bestCost = cost, best = o;
+      }
+      if (best) return best;
+    }
+    return static_cast<GameObject*>(nullptr);
+  };
+  if (GameObject* next = nearest(from, false)) return next;
+  // Nothing further that way: wrap round to the far side, in line (which
+  // may be where it is already).
+  Rect wrapped = from;
+  if (dir.x > 0) wrapped.x = -kCanvasWidth;
+  if (dir.x < 0) wrapped.x = 2 * kCanvasWidth;
+  if (dir.y > 0) wrapped.y = -kCanvasHeight;
+  if (dir.y < 0) wrapped.y = 2 * kCanvasHeight;
+  return nearest(wrapped, true);
 }
 
 GameObject* UiSystem::Step(const GameObject& from, bool forward, const GameObject* modal,

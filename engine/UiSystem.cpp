@@ -167,77 +167,83 @@ void UiSystem::HandlePointer(const PointerEvent& e) {
   using T = PointerEvent::Type;
   ringShown_ = false;  // the mouse or a finger is in use: the ring goes
   switch (e.type) {
-    case T::Down: {
-      pressedButton_ = {};
-      joystick_ = {};
-      dragScroll_ = {};
-      dragging_ = false;
-      downAt_ = e.position;
-      GameObject* hit = HitTest(e.position);
-      bool handled = false;
-      for (GameObject* o = hit; o; o = o->parent()) {
-        if (!handled) {
-          if (auto* j = o->ui().joystick; j && j->enabled) {
-            joystick_ = o->ref();
-            j->PointerAt(e.position);
-            handled = true;
-          } else if (auto* b = o->ui().button; b && b->enabled && b->interactable) {
-            pressedButton_ = o->ref();
-            b->pressed_ = true;
-            handled = true;
-          }
-        }
-        if (auto* s = o->ui().scroll; s && !dragScroll_ && !joystick_) {
-          dragScroll_ = o->ref();
-          dragStartOffset_ = s->scrollOffset();
-        }
+    case T::Down: PointerDown(e.position); break;
+    case T::Move: PointerMove(e.position); break;
+    case T::Up: PointerUp(e.position); break;
+    case T::Wheel: PointerWheel(e.position, e.wheel); break;
+  }
+}
+
+// A press goes to the innermost joystick or button under it; the nearest
+// scroll view around it may take a drag instead (not around a joystick).
+void UiSystem::PointerDown(Vec2 at) {
+  pressedButton_ = {};
+  joystick_ = {};
+  dragScroll_ = {};
+  dragging_ = false;
+  downAt_ = at;
+  GameObject* hit = HitTest(at);
+  bool handled = false;
+  for (GameObject* o = hit; o; o = o->parent()) {
+    if (!handled) {
+      if (auto* j = o->ui().joystick; j && j->enabled) {
+        joystick_ = o->ref();
+        j->PointerAt(at);
+        handled = true;
+      } else if (auto* b = o->ui().button; b && b->enabled && b->interactable) {
+        pressedButton_ = o->ref();
+        b->pressed_ = true;
+        handled = true;
       }
-      break;
     }
-    case T::Move: {
-      if (GameObject* j = joystick_.get()) {
-        j->ui().joystick->PointerAt(e.position);
-        break;
-      }
-      GameObject* s = dragScroll_.get();
-      if (s && (dragging_ || std::abs(e.position.y - downAt_.y) > kDragThreshold)) {
-        dragging_ = true;
-        if (GameObject* b = pressedButton_.get()) b->ui().button->pressed_ = false;
-        pressedButton_ = {};
-        s->ui().scroll->ScrollTo(dragStartOffset_ + (e.position.y - downAt_.y));
-      }
-      break;
-    }
-    case T::Up: {
-      if (GameObject* j = joystick_.get()) j->ui().joystick->Release();
-      joystick_ = {};
-      GameObject* b = pressedButton_.get();
-      pressedButton_ = {};
-      dragScroll_ = {};
-      if (!b) break;
-      auto* btn = b->ui().button;
-      btn->pressed_ = false;
-      if (dragging_ || !b->activeInHierarchy() || b->destroyed()) break;
-      // Released inside, and nothing has come over the button since the press.
-      bool inside = false;
-      for (GameObject* o = HitTest(e.position); o; o = o->parent())
-        if (o == b) inside = true;
-      if (inside) {
-        // Keys go on from the control last clicked.
-        if (Focusable(*b)) SetFocus(*b);
-        btn->Click();
-      }
-      break;
-    }
-    case T::Wheel: {
-      for (GameObject* o = HitTest(e.position); o; o = o->parent())
-        if (auto* s = o->ui().scroll) {
-          s->ScrollBy(e.wheel * 120);
-          break;
-        }
-      break;
+    if (auto* s = o->ui().scroll; s && !dragScroll_ && !joystick_) {
+      dragScroll_ = o->ref();
+      dragStartOffset_ = s->scrollOffset();
     }
   }
+}
+
+void UiSystem::PointerMove(Vec2 at) {
+  if (GameObject* j = joystick_.get()) {
+    j->ui().joystick->PointerAt(at);
+    return;
+  }
+  GameObject* s = dragScroll_.get();
+  if (s && (dragging_ || std::abs(at.y - downAt_.y) > kDragThreshold)) {
+    dragging_ = true;
+    if (GameObject* b = pressedButton_.get()) b->ui().button->pressed_ = false;
+    pressedButton_ = {};
+    s->ui().scroll->ScrollTo(dragStartOffset_ + (at.y - downAt_.y));
+  }
+}
+
+void UiSystem::PointerUp(Vec2 at) {
+  if (GameObject* j = joystick_.get()) j->ui().joystick->Release();
+  joystick_ = {};
+  GameObject* b = pressedButton_.get();
+  pressedButton_ = {};
+  dragScroll_ = {};
+  if (!b) return;
+  auto* btn = b->ui().button;
+  btn->pressed_ = false;
+  if (dragging_ || !b->activeInHierarchy() || b->destroyed()) return;
+  // Released inside, and nothing has come over the button since the press.
+  bool inside = false;
+  for (GameObject* o = HitTest(at); o; o = o->parent())
+    if (o == b) inside = true;
+  if (inside) {
+    // Keys go on from the control last clicked.
+    if (Focusable(*b)) SetFocus(*b);
+    btn->Click();
+  }
+}
+
+void UiSystem::PointerWheel(Vec2 at, float wheel) {
+  for (GameObject* o = HitTest(at); o; o = o->parent())
+    if (auto* s = o->ui().scroll) {
+      s->ScrollBy(wheel * 120);
+      return;
+    }
 }
 
 void UiSystem::HandleKey(const KeyEvent& e) {

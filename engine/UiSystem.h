@@ -85,9 +85,16 @@ class UiSystem {
   bool Steering(const GameObject* modal) const;
   GameObject* DefaultFocus(const GameObject* modal) const;
   bool MoveFocus(const std::string& key);
+  // The control in reach and in view that an arrow `dir` from `from` goes to:
+  // the nearest that way, else round from the far side.
+  GameObject* BySight(GameObject& from, Vec2 dir, const GameObject* modal) const;
   void Focus(FocusScope& scope, GameObject* o, bool isDefault);
   void ScrollIntoView(GameObject& o);
   void DrawRing(DrawList& out) const;
+  void PointerDown(Vec2 at);
+  void PointerMove(Vec2 at);
+  void PointerUp(Vec2 at);
+  void PointerWheel(Vec2 at, float wheel);
 
   // UI objects in draw order (active only), without a copy: valid until the
   // hierarchy next changes.
