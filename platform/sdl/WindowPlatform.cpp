@@ -183,7 +183,9 @@ bool WindowPlatform::Init() {
         svg << in.rdbuf();
         PreparedRaster r = !in ? PreparedRaster{} : bands > 1 ? InBands(svg.str(), w, h, bands)
                                                               : PrepareRaster(svg.str(), w, h, /*trim=*/false);
-        engine::startup::Step("early picture " + file.substr(file.rfind('/') + 1) + " " + std::to_string(w) + "x" + std::to_string(h));
+        if (engine::startup::Tracing())
+          engine::startup::Step("early picture " + file.substr(file.rfind('/') + 1) + " " + std::to_string(w) + "x" +
+                                std::to_string(h));
         return r;
       });
       earlyPictures.emplace_back(std::move(p), std::move(made));
