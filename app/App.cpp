@@ -227,11 +227,13 @@ int Run(const Options& o, const std::string& exeDir) {
   engine::translate::UseLanguage(language);
   engine::log::Info("language " + language);
   engine::startup::Step("language");
-  // The window's start that needs no scene runs meanwhile (its first part here, before any other thread).
-  std::optional<platform_sdl::EarlyStart> earlyWindow;
-  if (!o.headless) earlyWindow.emplace();
   if (!PrepareDataFolder(o)) return 1;
   engine::startup::Step("data folder");
+  // The window's start that needs no scene runs while the scene is built (its first part here, before any
+  // other thread). After the data folder: with no session bus SDL's events fork a helper, and the start
+  // measured quicker with the folder's files written before that fork than beside it.
+  std::optional<platform_sdl::EarlyStart> earlyWindow;
+  if (!o.headless) earlyWindow.emplace();
 
   std::optional<engine::ScriptRunner> script;
   if (!o.script.empty()) {
