@@ -28,6 +28,7 @@
 # Needs: Xvfb (xvfb), xdpyinfo (x11-utils), gcc + libx11-dev (a small helper is compiled once),
 #        xdotool (only for -k), xwd (x11-apps, only for -o).
 set -u
+source "$(cd "$(dirname "$0")" && pwd)/xvfb.sh"
 
 N=10; R=3; KEYS=""; SETTLE=2; SCREEN=1920x1200x24; FIXHOME=""; OUT=""; TIMEOUT_MS=20000; SHADERS=""
 usage() { awk 'NR>1 && /^#/ {sub(/^# ?/, ""); print; next} NR>1 {exit}' "$0"; exit "${1:-2}"; }
@@ -132,11 +133,6 @@ cpu_window() {  # $1=sid $2=xvfb pid $3=seconds -> "prog_pct xvfb_pct"
   awk -v a="$a" -v b="$b" -v xa="$xa" -v xb="$xb" -v hz="$HZ" -v ms=$((t1-t0)) \
     'BEGIN{printf "%.1f %.1f", (b-a)/hz/(ms/1000)*100, (xb-xa)/hz/(ms/1000)*100}'
 }
-free_display() {
-  local n; for n in $(seq 90 250); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { echo $n; return; }
-  done; return 1
-}
 median() { sort -g | awk '{a[NR]=$1} END{ if(NR==0){print "NA"} else if(NR%2){print a[(NR+1)/2]} else {printf "%.1f\n",(a[NR/2]+a[NR/2+1])/2} }'; }
 snap() {  # $1=display $2=file stem
   [ -n "$OUT" ] || return 0
@@ -160,11 +156,8 @@ calib() { local a b; a=$(now_ms); awk 'BEGIN{for(i=0;i<5e6;i++)s+=i}'; b=$(now_m
 CALIB=$( { calib; calib; calib; } | median)
 echo "# $(date -u +%FT%TZ) cores=$(nproc) calib_ms=$CALIB screen=$SCREEN n=${N}s runs=$R cmd: $*"
 for run in $(seq 1 "$R"); do
-  DNUM=$(free_display) || { echo "no free display" >&2; exit 1; }
-  DISP=:$DNUM
-  Xvfb "$DISP" -screen 0 "$SCREEN" -nolisten tcp +extension GLX >/dev/null 2>&1 &
-  XPID=$!
-  for _ in $(seq 100); do xdpyinfo -display "$DISP" >/dev/null 2>&1 && break; sleep 0.05; done
+  xvfb_start "$SCREEN" || exit 1
+  DISP=$XVFB_DISPLAY XPID=$XVFB_PID
   WATCH=$(mktemp "$WORK/watch.XXXXXX")
   DISPLAY=$DISP "$HELPER" "$TIMEOUT_MS" > "$WATCH" &
   WPID=$!

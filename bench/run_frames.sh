@@ -5,7 +5,7 @@
 #                       [--seed N] [--keep DIR] [-- extra game options]
 #   bench/run_frames.sh --summarise TRACE   (sums up a trace already written)
 #
-# For each window size, under an X server of its own (xvfb-run -a), starts
+# For each window size, under an X server of its own (bench/xvfb.sh), starts
 # the game with a fresh data folder and --frame-stats, and drives it by an
 # automation script as a player would: the hangar, a new plane (the first
 # model), start, the autopilot on; then flies the whole run (to distance
@@ -49,7 +49,8 @@ if [[ -z "$exe" ]]; then
 fi
 [[ -x "$exe" ]] || { echo "no built ventaloft found; pass --exe PATH" >&2; exit 2; }
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/xvfb.sh"
+trap 'xvfb_stop; rm -rf "$work"' EXIT
 
 # The whole flight of the first model to distance 10000 is 1041.7 s of game
 # time, and the win panel opens 2 s later.
@@ -132,9 +133,11 @@ for size in $sizes; do
   mkdir -p "$data"
   trace="$work/frames.$size.txt"
   status=0
-  xvfb-run -a -s "-screen 0 ${sw}x${sh}x24" "$exe" --data-dir "$data" --config-dir "$data/config" --mute \
+  xvfb_start "${sw}x${sh}x24" || exit 2
+  DISPLAY="$XVFB_DISPLAY" "$exe" --data-dir "$data" --config-dir "$data/config" --mute \
     --seed "$seed" --window "$size" --script "$work/run.script" --frame-stats "$trace" "${extra[@]}" \
     >"$work/out.$size" 2>&1 || status=$?
+  xvfb_stop
   grep -m1 "renderer:" "$work/out.$size" | sed 's/^.*renderer:/  renderer:/' || true
   [[ $status -eq 0 ]] || { echo "  the game ended with status $status:" >&2; tail -n 5 "$work/out.$size" >&2; }
   summary "$trace" all "$size session"

@@ -15,6 +15,9 @@ namespace {
 using engine::Rect;
 using engine::TextAlign;
 
+// The software renderer's masks hold this much straight edge between their corners.
+constexpr int kStraightTexels = 64;
+
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(engine::Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
@@ -89,6 +92,7 @@ CanvasPainter::CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::
       atlas_(renderer, {.pageSize = batching_ ? BatchedPageSize(renderer) : 1024,
                         .format = batching_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : SoftwareBlitFormat(renderer, false)}),
       sprites_(atlas_, batching_),
+      turned_(renderer),
       texts_(atlas_, font.file, font.index) {}
 
 void CanvasPainter::UseTexture(SDL_Texture* texture) {
@@ -130,9 +134,39 @@ AtlasImage CanvasPainter::Mask(float radius, float band) {
   MaskEntry& e = masks_[{static_cast<int>(std::lround(radius * 8)), static_cast<int>(std::lround(band * 8))}];
   e.lastUsed = frame_;
   if (AtlasImage image = atlas_.Use(e.slot)) return image;
-  SurfacePtr mask = batching_ ? CornerMask(radius, band) : FourCornerMask(radius, band);
+  SurfacePtr mask = CornerMask(radius, band);
   e.slot = mask ? atlas_.Add(mask.get()) : AtlasSlot{};
   return atlas_.Use(e.slot);
+}
+
+AtlasImage CanvasPainter::TintedMask(int radius, int band, SDL_Color color) {
+  const Uint32 rgba = Uint32(color.r) << 24 | Uint32(color.g) << 16 | Uint32(color.b) << 8 | color.a;
+  TintedEntry& e = tinted_[{radius, band, rgba}];
+  e.lastUsed = frame_;
+  if (!e.texture) {
+    // A texture of its own in the shape's colour, with a length of straight
+    // edge between the corners: SDL's software renderer blends a picture
+    // without colour or alpha modulation several times faster, and pays
+    // far more for a stretched copy than for a few plain ones.
+    SurfacePtr mask = FourCornerMask(float(radius), float(band), kStraightTexels);
+    if (!mask) return {};
+    for (int y = 0; y < mask->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mask->pixels) + y * mask->pitch);
+      for (int x = 0; x < mask->w; ++x) {
+        // The alpha as modulating the white mask gives it.
+        const Uint32 a = (row[x] >> 24) * color.a / 255;
+        row[x] = a << 24 | Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
+      }
+    }
+    e.texture.reset(SDL_CreateTexture(renderer_, mask->format->format, SDL_TEXTUREACCESS_STATIC, mask->w, mask->h));
+    if (!e.texture || SDL_UpdateTexture(e.texture.get(), nullptr, mask->pixels, mask->pitch) != 0) {
+      e.texture.reset();
+      return {};
+    }
+    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+    e.size = mask->w;
+  }
+  return {e.texture.get(), {0, 0, e.size, e.size}};
 }
 
 bool CanvasPainter::Shape(SDL_FRect r, float radius, float band, SDL_Color color) {
@@ -192,7 +226,7 @@ void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
   // The letterbox bars take the scene's background colour too, never black.
   SDL_Color bg = ToSdl(list.clearColor);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
+  if (!GroundCovers(list)) SDL_RenderClear(renderer_);
   SDL_Rect canvas{box.x, box.y, box.w, box.h};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   clip_ = {0, 0, 0, 0};
@@ -209,11 +243,38 @@ void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+bool CanvasPainter::GroundCovers(const engine::DrawList& list) {
+  int w = 0, h = 0;
+  if (batching_ || SDL_GetRenderTarget(renderer_) || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+  if (box_.x != 0 || box_.y != 0 || box_.w != w || box_.h != h) return false;  // bars to fill
+  std::vector<std::pair<float, float>> rows;  // spans of the window's height covered across its width
+  for (const engine::DrawItem& item : list.items) {
+    const auto* s = std::get_if<engine::DrawSprite>(&item.what);
+    if (!s || item.clipped || !s->sprite || ToSdl(s->color).a != 255) break;
+    const SpritePlace p = Place(*s);
+    if (p.turned) break;
+    const SpriteImage image =
+        sprites_.Get(p.file(*s), p.w, p.h, later_ ? SpriteCache::Later::Allowed : SpriteCache::Later::No);
+    if (!image || !image.opaque) break;
+    if (p.dst.x <= 0 && p.dst.x + p.dst.w >= float(w)) rows.emplace_back(p.dst.y, p.dst.y + p.dst.h);
+  }
+  std::sort(rows.begin(), rows.end());
+  float covered = 0;
+  for (const auto& [top, bottom] : rows) {
+    if (top > covered) break;
+    covered = std::max(covered, bottom);
+  }
+  return covered >= float(h);
+}
+
 void CanvasPainter::EndFrame() {
   sprites_.EndFrame();
+  turned_.EndFrame();
   texts_.EndFrame();
   EvictIdle(masks_, frame_, 300, [](const MaskEntry& m) { return m.lastUsed; },
             [this](MaskEntry& m) { atlas_.Free(m.slot); });
+  // A shape fading in or out has a colour a frame: those go soon.
+  EvictIdle(tinted_, frame_, 60, [](const TintedEntry& m) { return m.lastUsed; });
   atlas_.EndFrame();
   ++frame_;
 }
@@ -313,22 +374,45 @@ bool CanvasPainter::Prepare(const engine::DrawList& list, const Letterbox& box, 
 void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
   if (!s.sprite || s.color.a <= 0) return;
   const SpritePlace p = Place(s);
-  const bool flipX = p.flipX, flipY = p.flipY, turned = p.turned;
-  const Rect& r = p.r;
-  SDL_FRect dst = p.dst;
-  const int w = p.w, h = p.h;
   // Out of view it is not drawn; with pictures later it is still asked for,
   // so that a landmark about to scroll in has its raster made on time.
-  const bool inView = Visible(dst, turned);
+  const bool inView = Visible(p.dst, p.turned);
   if (!inView && !later_) return;
-  SpriteImage image = sprites_.Get(p.file(s), w, h, later_ ? SpriteCache::Later::Allowed : SpriteCache::Later::No);
+  SpriteImage image = sprites_.Get(p.file(s), p.w, p.h, later_ ? SpriteCache::Later::Allowed : SpriteCache::Later::No);
   if (!image || !inView) return;
-  SDL_Color c = ToSdl(s.color);
+  const SDL_Color c = ToSdl(s.color);
+  SetModes(image, p, c);
+  const int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
+  const engine::Vec2 pivot = box_.ToWindow(engine::Vec2{p.r.x + s.pivot.x * p.r.w, p.r.y + s.pivot.y * p.r.h});
+  if (batching_) {
+    BatchedSprite(s, p, image, c, flip, pivot);
+    return;
+  }
+  if (!p.turned && !flip) {
+    SDL_SetTextureColorMod(image.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(image.texture, c.a);
+    SDL_RenderCopyF(renderer_, image.texture, &image.rect, &p.dst);
+  } else {
+    // Counter-clockwise on the y-up canvas is clockwise in SDL's y-down angles.
+    turned_.Draw({.file = p.file(s),
+                  .texture = image.texture,
+                  .rect = image.rect,
+                  .dst = p.dst,
+                  .degrees = -s.rotation,
+                  .centre = {pivot.x - p.dst.x, pivot.y - p.dst.y},
+                  .flip = flip,
+                  .color = c});
+  }
+  ++drawCalls_;
+}
+
+void CanvasPainter::SetModes(const SpriteImage& image, const SpritePlace& p, SDL_Color c) {
   if (batching_ && !atlas_.IsPage(image.texture)) {
     // A picture of its own drawn upright at its raster size (a background)
     // is sampled nearest, which reads the same texels for less work. The
     // renderer applies the mode at once, so what is queued goes first.
-    SDL_ScaleMode want = !turned && image.rect.w == w && image.rect.h == h ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode want =
+        !p.turned && image.rect.w == p.w && image.rect.h == p.h ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     SDL_ScaleMode have = want;
     SDL_GetTextureScaleMode(image.texture, &have);
     if (have != want) {
@@ -347,39 +431,27 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
       SDL_SetTextureBlendMode(image.texture, want);
     }
   }
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  engine::Vec2 pivot = box_.ToWindow(engine::Vec2{r.x + s.pivot.x * r.w, r.y + s.pivot.y * r.h});
-  if (batching_) {
-    // Only the part of the picture the atlas holds (its transparent margins
-    // trimmed), where it falls in the mirrored and turned rectangle.
-    const float sx = dst.w / std::max(image.w, 1), sy = dst.h / std::max(image.h, 1);
-    const int px = flipX ? image.w - image.part.x - image.part.w : image.part.x;
-    const int py = flipY ? image.h - image.part.y - image.part.h : image.part.y;
-    SDL_FPoint corners[4];
-    Corners({dst.x + px * sx, dst.y + py * sy, image.part.w * sx, image.part.h * sy}, corners);
-    if (turned) {
-      // Counter-clockwise on the y-up canvas is clockwise on the y-down window.
-      const float a = -s.rotation * std::numbers::pi_v<float> / 180, cs = std::cos(a), sn = std::sin(a);
-      for (SDL_FPoint& p : corners) {
-        float dx = p.x - pivot.x, dy = p.y - pivot.y;
-        p = {pivot.x + dx * cs - dy * sn, pivot.y + dx * sn + dy * cs};
-      }
+}
+
+void CanvasPainter::BatchedSprite(const engine::DrawSprite& s, const SpritePlace& p, const SpriteImage& image,
+                                  SDL_Color c, int flip, engine::Vec2 pivot) {
+  // Only the part of the picture the atlas holds (its transparent margins
+  // trimmed), where it falls in the mirrored and turned rectangle.
+  const SDL_FRect& dst = p.dst;
+  const float sx = dst.w / std::max(image.w, 1), sy = dst.h / std::max(image.h, 1);
+  const int px = p.flipX ? image.w - image.part.x - image.part.w : image.part.x;
+  const int py = p.flipY ? image.h - image.part.y - image.part.h : image.part.y;
+  SDL_FPoint corners[4];
+  Corners({dst.x + px * sx, dst.y + py * sy, image.part.w * sx, image.part.h * sy}, corners);
+  if (p.turned) {
+    // Counter-clockwise on the y-up canvas is clockwise on the y-down window.
+    const float a = -s.rotation * std::numbers::pi_v<float> / 180, cs = std::cos(a), sn = std::sin(a);
+    for (SDL_FPoint& q : corners) {
+      float dx = q.x - pivot.x, dy = q.y - pivot.y;
+      q = {pivot.x + dx * cs - dy * sn, pivot.y + dx * sn + dy * cs};
     }
-    Quad(image, corners, c, flip);
-    return;
   }
-  SDL_SetTextureColorMod(image.texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(image.texture, c.a);
-  if (!turned && !flip) {
-    SDL_RenderCopyF(renderer_, image.texture, &image.rect, &dst);
-    ++drawCalls_;
-    return;
-  }
-  SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
-  // Counter-clockwise on the y-up canvas is clockwise in SDL's y-down angles.
-  SDL_RenderCopyExF(renderer_, image.texture, &image.rect, &dst, -s.rotation, &centre,
-                    static_cast<SDL_RendererFlip>(flip));
-  ++drawCalls_;
+  Quad(image, corners, c, flip);
 }
 
 bool CanvasPainter::CopiedShape(SDL_FRect r, float radius, float band, SDL_Color color) {
@@ -391,30 +463,34 @@ bool CanvasPainter::CopiedShape(SDL_FRect r, float radius, float band, SDL_Color
   const float half = std::min(x1 - x0, y1 - y0) / 2.0f;
   const int rad = static_cast<int>(std::lround(std::clamp(radius, 0.0f, std::floor(half))));
   const int bd = band > 0 ? std::max(1, static_cast<int>(std::lround(std::min(band, std::floor(half))))) : 0;
-  AtlasImage mask = Mask(float(rad), float(bd));
+  AtlasImage mask = TintedMask(rad, bd, color);
   if (!mask) return false;
-  const int m = std::max(rad, bd), n = mask.rect.w / 2, mx = mask.rect.x, my = mask.rect.y;
-  SDL_SetTextureColorMod(mask.texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(mask.texture, color.a);
+  const int m = std::max(rad, bd), n = (mask.rect.w - kStraightTexels) / 2, mx = mask.rect.x, my = mask.rect.y;
   // Columns and rows of the nine pieces in the window, and where each
   // comes from in the four-corner mask: the corner, the straight profile
-  // (texel n - 2 of the corner) or its mirror image.
+  // (copied in lengths of up to kStraightTexels) or the mirrored corner.
   const int xs[4] = {x0 - 1, x0 + m, x1 - m, x1 + 1}, ys[4] = {y0 - 1, y0 + m, y1 - m, y1 + 1};
-  const int from[3] = {0, n - 2, 2 * n - 1 - m}, span[3] = {m + 1, 1, m + 1};
+  const int from[3] = {0, n, 2 * n + kStraightTexels - 1 - m}, span[3] = {m + 1, kStraightTexels, m + 1};
   for (int row = 0; row < 3; ++row) {
     if (ys[row + 1] <= ys[row]) continue;
     for (int col = 0; col < 3; ++col) {
       if (xs[col + 1] <= xs[col]) continue;
-      const SDL_Rect dst{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
       if (row == 1 && col == 1) {
         if (bd > 0) continue;
+        const SDL_Rect middle{xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]};
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRect(renderer_, &dst);
-      } else {
-        const SDL_Rect src{mx + from[col], my + from[row], span[col], span[row]};
-        SDL_RenderCopy(renderer_, mask.texture, &src, &dst);
+        SDL_RenderFillRect(renderer_, &middle);
+        ++drawCalls_;
+        continue;
       }
-      ++drawCalls_;
+      for (int y = ys[row]; y < ys[row + 1]; y += span[row]) {
+        for (int x = xs[col]; x < xs[col + 1]; x += span[col]) {
+          const int w = std::min(span[col], xs[col + 1] - x), h = std::min(span[row], ys[row + 1] - y);
+          const SDL_Rect src{mx + from[col], my + from[row], w, h}, dst{x, y, w, h};
+          SDL_RenderCopy(renderer_, mask.texture, &src, &dst);
+          ++drawCalls_;
+        }
+      }
     }
   }
   return true;

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -23,6 +24,7 @@
 #include "platform/sdl/RoundedRect.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/TurnedCopies.h"
 
 namespace platform_sdl {
 
@@ -70,6 +72,7 @@ class CanvasPainter {
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
   TextureAtlas& atlas() { return atlas_; }
+  const TurnedCopies& turned() const { return turned_; }
   bool batching() const { return batching_; }
   // Draw calls handed to the renderer by the last Draw (a debug figure).
   int drawCalls() const { return drawCalls_; }
@@ -86,11 +89,18 @@ class CanvasPainter {
   };
   SpritePlace Place(const engine::DrawSprite& s) const;
   static SpritePlace Place(const engine::DrawSprite& s, const Letterbox& box, const std::string& assetsRoot);
+  // Whether the list's first pictures, opaque and upright, cover the whole
+  // window (the software renderer's: then it is not cleared first).
+  bool GroundCovers(const engine::DrawList& list);
   // Whether a window rectangle (turned, maybe) reaches into the clip.
   bool Visible(const SDL_FRect& r, bool turned) const;
   TextKey Key(const engine::DrawText& t) const;
   static TextKey Key(const engine::DrawText& t, const Letterbox& box);
   void DrawOne(const engine::DrawSprite& s);
+  // Sets a picture's scale and blend modes for how it is drawn.
+  void SetModes(const SpriteImage& image, const SpritePlace& p, SDL_Color c);
+  void BatchedSprite(const engine::DrawSprite& s, const SpritePlace& p, const SpriteImage& image, SDL_Color c,
+                     int flip, engine::Vec2 pivot);
   void DrawOne(const engine::DrawRect& r);
   void DrawOne(const engine::DrawText& t);
   void SetClip(const SDL_Rect& clip);
@@ -104,6 +114,8 @@ class CanvasPainter {
   // pieces from a corner mask; false when the mask cannot be had.
   bool Shape(SDL_FRect r, float radius, float band, SDL_Color color);
   AtlasImage Mask(float radius, float band);
+  // The software renderer's four-corner mask in a colour (whole pixels).
+  AtlasImage TintedMask(int radius, int band, SDL_Color color);
   bool BatchedRect(const engine::DrawRect& d, SDL_FRect f, float radius);
   // The software renderer's way (its triangles cost per pixel): the same
   // nine pieces copied from a four-corner mask, the middle filled; false
@@ -120,6 +132,7 @@ class CanvasPainter {
   bool later_ = false;
   TextureAtlas atlas_;  // before the caches: they keep places in it
   SpriteCache sprites_;
+  TurnedCopies turned_;  // the software renderer's turned sprites
   TextCache texts_;
   Geometry geometry_;
   SDL_Texture* batchTexture_ = nullptr;
@@ -130,6 +143,13 @@ class CanvasPainter {
     long lastUsed = 0;
   };
   std::map<std::pair<int, int>, MaskEntry> masks_;  // (radius, band) in 1/8 pixels
+  // The software renderer's masks, in their colours: (radius, band, RGBA).
+  struct TintedEntry {
+    TexturePtr texture;
+    int size = 0;
+    long lastUsed = 0;
+  };
+  std::map<std::tuple<int, int, Uint32>, TintedEntry> tinted_;
   long frame_ = 0;
   Letterbox box_;
   SDL_Rect clip_{0, 0, 0, 0};

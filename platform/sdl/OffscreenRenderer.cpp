@@ -34,6 +34,15 @@ SurfacePtr RenderOffscreen(const engine::DrawList& list, const std::string& asse
 }
 
 bool SavePng(SDL_Surface* surface, const std::string& file, std::string& error) {
+  // A frame is opaque; a blend onto the frame's alpha channel may leave it a
+  // level short of full (SDL's fast blend divides by 256).
+  if (surface->format->BytesPerPixel == 4 && surface->format->Amask && SDL_LockSurface(surface) == 0) {
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) row[x] |= surface->format->Amask;
+    }
+    SDL_UnlockSurface(surface);
+  }
   if (IMG_SavePNG(surface, file.c_str()) != 0) {
     error = "cannot write " + file + ": " + IMG_GetError();
     return false;

@@ -125,17 +125,22 @@ SurfacePtr CornerMask(float radius, float band) {
   return mask;
 }
 
-SurfacePtr FourCornerMask(float radius, float band) {
+SurfacePtr FourCornerMask(float radius, float band, int straight) {
   SurfacePtr corner = CornerMask(radius, band);
-  if (!corner) return nullptr;
-  const int n = corner->w;
-  SurfacePtr four(SDL_CreateRGBSurfaceWithFormat(0, 2 * n, 2 * n, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!corner || corner->w < 2) return nullptr;
+  const int n = corner->w, size = 2 * n + std::max(straight, 0);
+  SurfacePtr four(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!four) return nullptr;
-  for (int j = 0; j < 2 * n; ++j) {
-    const int sj = j < n ? j : 2 * n - 1 - j;
-    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(corner->pixels) + sj * corner->pitch);
+  // A texel of the whole mask from the corner's: the straight profile between
+  // the corners, the mirror images after.
+  auto at = [n, size](int i) {
+    const int k = i < n ? i : i < size - n ? n - 2 : i - (size - 2 * n);
+    return k < n ? k : 2 * n - 1 - k;
+  };
+  for (int j = 0; j < size; ++j) {
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(corner->pixels) + at(j) * corner->pitch);
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(four->pixels) + j * four->pitch);
-    for (int i = 0; i < 2 * n; ++i) row[i] = from[i < n ? i : 2 * n - 1 - i];
+    for (int i = 0; i < size; ++i) row[i] = from[at(i)];
   }
   return four;
 }

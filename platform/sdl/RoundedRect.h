@@ -37,7 +37,10 @@ float CornerReach(float radius, float band);
 SurfacePtr CornerMask(float radius, float band);
 // The corner mask with its three mirror images beside and below it: all four
 // corners of the shape, 2n texels square, so that a renderer that cannot
-// mirror cheaply (SDL's software one) copies every piece as it is.
-SurfacePtr FourCornerMask(float radius, float band);
+// mirror cheaply (SDL's software one) copies every piece as it is. With
+// `straight`, that many texels of the straight edge's profile (the corner's
+// texel n - 2) lie between the corners, 2n + straight texels square, so that
+// the edges are copied in lengths of up to `straight` instead of stretched.
+SurfacePtr FourCornerMask(float radius, float band, int straight = 0);
 
 }  // namespace platform_sdl

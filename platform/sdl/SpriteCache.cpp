@@ -185,6 +185,7 @@ SpriteImage SpriteCache::Get(const std::string& file, int width, int height, Lat
   auto req = requests_.find(KeyView{file, w, h});
   if (req == requests_.end()) req = requests_.emplace(Key{file, w, h}, Request{}).first;
   Request& r = req->second;
+  const long asked = r.last;  // -1 when new
   if (r.last != frame_) r.run = r.last == frame_ - 1 ? r.run + 1 : 1;
   r.last = frame_;
   if (auto it = textures_.find(KeyView{file, w, h}); it != textures_.end()) {
@@ -194,7 +195,12 @@ SpriteImage SpriteCache::Get(const std::string& file, int width, int height, Lat
     return Rasterise(file, w, h, later);  // its atlas page was cleared: the same size again
   }
   auto [miss, fresh] = lastMiss_.try_emplace(file, frame_);
-  bool animating = !fresh && frame_ - miss->second <= kAnimatingWindow && r.run < kStillFrames;
+  // A size asked for again after frames at another is no animation: a
+  // picture moving across the window changes size by a pixel as its edges
+  // round (one frame 960 tall, the next 961, then 960 again), and each size
+  // gets its exact raster.
+  const bool returning = asked >= 0 && asked < frame_ - 1;
+  bool animating = !fresh && !returning && frame_ - miss->second <= kAnimatingWindow && r.run < kStillFrames;
   miss->second = frame_;
   if (animating) return Rasterise(file, CoarseSize(w), CoarseSize(h), later);
   return Rasterise(file, w, h, later);
@@ -204,7 +210,7 @@ void SpriteCache::EndFrame(int maxIdleFrames) {
   // A raster on its way is kept until it arrives.
   EvictIdle(textures_, frame_, maxIdleFrames, [this](const Entry& e) { return e.pending ? frame_ : e.lastUsed; },
             [this](Entry& e) { atlas_.Free(e.slot); });
-  EvictIdle(requests_, frame_, 1, [](const Request& r) { return r.last; });
+  EvictIdle(requests_, frame_, kAnimatingWindow, [](const Request& r) { return r.last; });
   ++frame_;
 }
 

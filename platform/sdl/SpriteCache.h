@@ -76,7 +76,8 @@ class SpriteCache {
     SDL_Rect part{0, 0, 0, 0};  // what the atlas holds of the w x h raster
     long lastUsed = 0;
   };
-  // Consecutive frames in which one exact size was asked for.
+  // Consecutive frames in which one exact size was asked for, and the last
+  // (kept for a few frames after).
   struct Request {
     long last = -1;
     int run = 0;

@@ -61,6 +61,22 @@ TEST_F(SpriteCacheTest, AnAnimatedSizeUsesCoarseStepsThenSettlesExactly) {
   EXPECT_EQ(Size(t), std::pair(140, 140)) << "a size held still must get its exact raster";
 }
 
+// A picture moving across the window: its rounded edges make it a pixel
+// taller every other frame. That is no animation: once each size has come
+// back, both are drawn from their exact rasters.
+TEST_F(SpriteCacheTest, ASizeFlippingByAPixelAsThePictureMovesGetsBothExactRasters) {
+  SpriteCache cache(atlas);
+  for (int frame = 0; frame < 12; ++frame) {
+    const int h = 100 + frame % 2;
+    SpriteImage image = cache.Get(star, 100, h);
+    if (frame >= 3) {
+      EXPECT_TRUE(image.exact) << "frame " << frame;
+      EXPECT_EQ(Size(image), std::pair(100, h)) << "frame " << frame;
+    }
+    cache.EndFrame();
+  }
+}
+
 TEST_F(SpriteCacheTest, EvictsWhatIsNotDrawnAndSurvivesAMissingFile) {
   SpriteCache cache(atlas);
   cache.Get(star, 30, 30);

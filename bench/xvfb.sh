@@ -1,0 +1,49 @@
+# An X server of their own for the window benchmarks (sourced, not run):
+#
+#   xvfb_start SCREEN [LOG]   Xvfb on a free display number with one screen of
+#                             SCREEN (WxHxD), once it answers; sets XVFB_DISPLAY
+#                             (":N") and XVFB_PID. Fails when none starts.
+#   xvfb_stop                 stops the one started.
+#
+# Needs Xvfb (xvfb) and xdpyinfo (x11-utils).
+
+xvfb_free_display() {
+  local n
+  for n in $(seq 90 250); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { echo "$n"; return 0; }
+  done
+  return 1
+}
+
+xvfb_start() {
+  local screen="$1" log="${2:-/dev/null}" n attempt
+  XVFB_PID="" XVFB_DISPLAY=""
+  # Another program may take the same free number at the same moment: then
+  # this Xvfb ends at once and the next number is tried.
+  for attempt in 1 2 3 4 5; do
+    n=$(xvfb_free_display) || break
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp +extension GLX >>"$log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 200); do
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        XVFB_DISPLAY=":$n"
+        return 0
+      fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+  done
+  echo "no X server could be started (Xvfb)" >&2
+  return 1
+}
+
+xvfb_stop() {
+  if [[ -n "${XVFB_PID:-}" ]]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
+  XVFB_PID="" XVFB_DISPLAY=""
+}
