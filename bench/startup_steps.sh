@@ -32,28 +32,18 @@ fi
 [[ -x "$exe" ]] || { echo "no built ventaloft found; pass --exe PATH" >&2; exit 2; }
 
 work="$(mktemp -d)"
-xvfb_pid=""
 game_pid=""
+source "$(dirname "$0")/xvfb.sh"
 cleanup() {
   [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 if [[ -z "${DISPLAY:-}" ]]; then
-  for n in $(seq 90 140); do
-    [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-      [[ -e "/tmp/.X11-unix/X$n" ]] && break
-      sleep 0.05
-    done
-    export DISPLAY=":$n"
-    break
-  done
-  [[ -n "$xvfb_pid" ]] || { echo "no free display number for Xvfb" >&2; exit 2; }
+  xvfb_start 1280x1024x24 "$work/xvfb.log" || exit 2
+  export DISPLAY="$XVFB_DISPLAY"
 fi
 
 load0=$(cut -d' ' -f1-3 /proc/loadavg)
