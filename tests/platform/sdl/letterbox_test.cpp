@@ -9,6 +9,7 @@ struct FitCase {
   int w, h;
   Letterbox want;  // scale ignored
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 
 class LetterboxFit : public ::testing::TestWithParam<FitCase> {};
 

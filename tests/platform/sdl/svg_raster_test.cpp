@@ -11,6 +11,7 @@ struct RootCase {
   std::string wantRootStart;  // the rewritten root up to its old attributes
   bool ok;
 };
+void PrintTo(const RootCase& c, std::ostream* os) { *os << c.name; }
 
 class ResizeSvgRootTable : public ::testing::TestWithParam<RootCase> {};
 
@@ -103,6 +104,7 @@ struct BandCase {
   int width, height, bands;
   int most;  // levels a channel may differ by
 };
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
 
 class RasteriseSvgBandsTable : public ::testing::TestWithParam<BandCase> {};
 

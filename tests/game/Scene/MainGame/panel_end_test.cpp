@@ -98,6 +98,7 @@ struct VerdictCase {
   bool won;
   float maxAfter;
 };
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.what; }
 
 class EndPanelVerdictTest : public EndPanelTest, public ::testing::WithParamInterface<VerdictCase> {};
 

@@ -54,6 +54,8 @@ struct LeaveCase {
   const char* button;
   const char* scene;
 };
+// Names the case in the test list (the default prints the pointers' bytes).
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.button; }
 
 class PausePanelLeaveTest : public PausePanelTest, public ::testing::WithParamInterface<LeaveCase> {};
 

@@ -91,6 +91,7 @@ struct LightningCase {
   float energy;
   const char* shown;
 };
+void PrintTo(const LightningCase& c, std::ostream* os) { *os << "energy " << c.energy << " shows " << c.shown; }
 
 class LightningShows : public FeedbackTest, public ::testing::WithParamInterface<LightningCase> {};
 
@@ -152,6 +153,7 @@ struct BestCase {
   int licheng;  // the run's
   bool ribbon;
 };
+void PrintTo(const BestCase& c, std::ostream* os) { *os << "best " << c.best << ", flown " << c.licheng; }
 
 class NewBestRibbon : public panel_test::RunFixture, public ::testing::WithParamInterface<BestCase> {};
 
