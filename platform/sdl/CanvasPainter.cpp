@@ -80,6 +80,23 @@ int BatchedPageSize(SDL_Renderer* renderer) {
   return std::max(w, h) <= 1024 ? 1024 : 2048;
 }
 
+// Whether `rect` of a texture is copied at its own size onto whole pixels:
+// then each of its pixels lands on one window pixel, and one fully
+// transparent changes nothing.
+bool Unscaled(const SDL_Rect& rect, const SDL_FRect& dst) {
+  return dst.w == float(rect.w) && dst.h == float(rect.h) && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
+}
+
+// Narrows an unscaled copy to the picture's visible part (`shown`, within
+// `src`; w < 0 when not known); false when nothing of it is visible.
+bool VisiblePart(const SDL_Rect& shown, SDL_Rect& src, SDL_FRect& dst) {
+  if (shown.w < 0 || shown.h < 0) return true;
+  if (shown.w == 0 || shown.h == 0) return false;
+  src = {src.x + shown.x, src.y + shown.y, shown.w, shown.h};
+  dst = {dst.x + float(shown.x), dst.y + float(shown.y), float(shown.w), float(shown.h)};
+  return true;
+}
+
 }  // namespace
 
 CanvasPainter::CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::string assetsRoot, Batching batching)
@@ -391,7 +408,12 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
   if (!p.turned && !flip) {
     SDL_SetTextureColorMod(image.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(image.texture, c.a);
-    SDL_RenderCopyF(renderer_, image.texture, &image.rect, &p.dst);
+    SDL_Rect src = image.rect;
+    SDL_FRect dst = p.dst;
+    // Only its visible part: the margins around would be blended for nothing.
+    const bool whole = image.rect.w == image.w && image.rect.h == image.h;
+    if (!whole || !Unscaled(src, dst) || VisiblePart(image.shown, src, dst))
+      SDL_RenderCopyF(renderer_, image.texture, &src, &dst);
   } else {
     // Counter-clockwise on the y-up canvas is clockwise in SDL's y-down angles.
     turned_.Draw({.file = p.file(s),
@@ -592,7 +614,9 @@ void CanvasPainter::DrawOne(const engine::DrawText& t) {
   }
   SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex.texture, c.a);
-  SDL_RenderCopyF(renderer_, tex.texture, &tex.rect, &dst);
+  SDL_Rect src = tex.rect;
+  if (Unscaled(src, dst) && !VisiblePart(tex.shown, src, dst)) return;
+  SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
   ++drawCalls_;
 }
 

@@ -26,29 +26,12 @@ bool Opaque(SDL_Surface* s) {
   return opaque;
 }
 
-// The smallest rectangle holding every pixel that is not fully transparent,
-// grown by one transparent pixel where there is room; the whole picture
-// when nothing is transparent at its edges (or everything is).
-SDL_Rect Content(SDL_Surface* s) {
-  SDL_Rect all{0, 0, s->w, s->h};
-  if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return all;
-  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
-      if (!(row[x] & s->format->Amask)) continue;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y);
-    }
-  }
-  SDL_UnlockSurface(s);
-  if (x1 < 0) return all;
-  x0 = std::max(x0 - 1, 0);
-  y0 = std::max(y0 - 1, 0);
-  x1 = std::min(x1 + 1, s->w - 1);
-  y1 = std::min(y1 + 1, s->h - 1);
+// The visible part grown by one transparent pixel where there is room; the
+// whole picture when nothing is transparent at its edges (or everything is).
+SDL_Rect Content(SDL_Rect shown, int w, int h) {
+  if (shown.w <= 0 || shown.h <= 0) return {0, 0, w, h};
+  const int x0 = std::max(shown.x - 1, 0), y0 = std::max(shown.y - 1, 0);
+  const int x1 = std::min(shown.x + shown.w, w - 1), y1 = std::min(shown.y + shown.h, h - 1);
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
@@ -64,8 +47,9 @@ PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim) {
   out.w = surface->w;
   out.h = surface->h;
   out.part = {0, 0, out.w, out.h};
+  out.shown = VisibleBounds(surface.get());
   if (trim) {
-    SDL_Rect part = Content(surface.get());
+    SDL_Rect part = Content(out.shown, out.w, out.h);
     if (part.w < out.w || part.h < out.h) {
       SurfacePtr cut(SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, surface->format->format));
       if (cut) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/TextureAtlas.h"
 
 namespace platform_sdl {
 
@@ -21,6 +22,7 @@ namespace platform_sdl {
 struct PreparedRaster {
   SurfacePtr picture;  // nullptr when the file could not be rasterised
   SDL_Rect part{0, 0, 0, 0};
+  SDL_Rect shown{0, 0, -1, -1};  // the pixels not fully transparent, in the whole raster
   int w = 0, h = 0;
   bool opaque = false;  // every pixel opaque (a background): may be drawn unblended
   std::string error;

@@ -68,6 +68,7 @@ SpriteImage SpriteCache::Image(Entry& e) {
     static_cast<AtlasImage&>(out) = atlas_.Use(e.slot);
     out.part = e.part;
   }
+  out.shown = e.shown;
   out.w = e.w;
   out.h = e.h;
   return out;
@@ -106,6 +107,7 @@ bool SpriteCache::Store(Entry& e, const std::string& file, PreparedRaster raster
   e.w = raster.w;
   e.h = raster.h;
   e.part = raster.part;
+  e.shown = raster.shown;
   e.slot = atlas_.Add(raster.picture.get());
   if (e.slot) return true;
   if (e.part.w < e.w || e.part.h < e.h) {

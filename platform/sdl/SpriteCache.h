@@ -25,6 +25,9 @@ namespace platform_sdl {
 // picture (all of it unless its transparent margins were trimmed).
 struct SpriteImage : AtlasImage {
   SDL_Rect part{0, 0, 0, 0};
+  // Its pixels that are not fully transparent, in the whole w x h picture
+  // (w < 0: not known).
+  SDL_Rect shown{0, 0, -1, -1};
   int w = 0, h = 0;
   bool exact = true;     // false: another size of the picture, to be drawn scaled
   bool waiting = false;  // empty because its raster is on the raster thread
@@ -74,6 +77,7 @@ class SpriteCache {
     bool pending = false;  // on the raster thread
     int w = 0, h = 0;
     SDL_Rect part{0, 0, 0, 0};  // what the atlas holds of the w x h raster
+    SDL_Rect shown{0, 0, -1, -1};  // its pixels not fully transparent
     long lastUsed = 0;
   };
   // Consecutive frames in which one exact size was asked for, and the last
