@@ -22,7 +22,7 @@ table() {  # BUILD LABEL
   echo
   declare -A wins=()
   for s in $seeds; do for m in $models; do echo "$s $m"; done; done |
-    xargs -P "${JOBS:-4}" -n 2 sh -c '"$0/tools/pilot_trace" "$2" "$3" > "$1.$2.$3"' "$build" "$work/$label"
+    xargs -P "${JOBS:-3}" -n 2 sh -c '"$0/tools/pilot_trace" "$2" "$3" > "$1.$2.$3"' "$build" "$work/$label"
   for s in $seeds; do
     printf '%8s' "$s"
     for m in $models; do

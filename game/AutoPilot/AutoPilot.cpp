@@ -17,10 +17,13 @@ using autopilot::Sight;
 constexpr int kReplanFrames = 6;
 constexpr int kCloseReplanFrames = 2;  // with something close
 constexpr float kClose = 3.5f;
-// Home: low in the view, with the most time to see what comes; higher when
-// energy runs low, to meet the lightning that then comes sooner.
-constexpr float kHomeX = 0.0f, kHomeY = -6.0f, kSupplyHomeY = 0.0f;
-constexpr float kLowEnergy = 25;  // below it the run makes a lightning
+// Home: low in the view, with the most time to see what comes. From a few
+// seconds before energy runs low until the lightning the run then makes is
+// taken, high in the view: the lightning comes from the top, and met there
+// early it is taken before a crosswind or a row of enemies gets in the way.
+constexpr float kHomeX = 0.0f, kHomeY = -6.0f, kSupplyHomeY = 4.0f;
+constexpr float kLowEnergy = 25;   // below it the run makes a lightning
+constexpr float kReadyAhead = 4;   // seconds of flight before that the plane heads up
 
 bool SomethingClose(const Sight& s) {
   for (const auto* list : {&s.enemies, &s.bolts})
@@ -29,7 +32,10 @@ bool SomethingClose(const Sight& s) {
   return false;
 }
 
-float HomeY(const Sight& s) { return s.supplyPending || s.energy < kLowEnergy ? kSupplyHomeY : kHomeY; }
+autopilot::Home HomeOf(const Sight& s) {
+  const bool supply = s.supplyPending || s.energy < kLowEnergy + kReadyAhead * s.drain;
+  return {.y = supply ? kSupplyHomeY : kHomeY, .supply = supply};
+}
 
 // Nothing near, no wind and the plane at home: nothing calls for steering.
 bool AtRest(const Sight& s, float homeY) {
@@ -62,10 +68,10 @@ void AutoPilot::Fly(engine::World& world, float /*dt*/) {
 int AutoPilot::Plan(const engine::World& world, const GameSceneManager& run, const engine::GameObject& plane) {
   eyes_.Look(world, run, plane, sight_);
   memory_.framesLeft = (SomethingClose(sight_) ? kCloseReplanFrames : kReplanFrames) - 1;
-  const float homeY = HomeY(sight_);
-  if (AtRest(sight_, homeY)) return 0;
+  const autopilot::Home home = HomeOf(sight_);
+  if (AtRest(sight_, home.y)) return 0;
   paths_.Work(sight_.plane, sight_.speed, sight_.wind);
-  scorer_.Prepare(sight_, paths_, homeY);
+  scorer_.Prepare(sight_, paths_, home);
   const size_t first = memory_.plan < autopilot::Manoeuvres().size() ? memory_.plan : 0;
   memory_.plan = scorer_.Choose(first, memory_.move);
   return autopilot::Manoeuvres()[memory_.plan].a;

@@ -3,8 +3,10 @@
 // the run benchmark. It flies the real plane of a running "GameScene" only
 // through the scripted joystick axis, planning a few seconds ahead over the
 // predicted paths of enemies and lightning and the announced crosswind: it
-// keeps the lightning that energy depends on within reach, steers around
-// enemies and leaves the stick alone when nothing calls for steering. It
+// keeps the lightning that energy depends on within reach (waiting for it
+// high in the view, upwind while a crosswind blows, and counting one behind
+// an enemy as out of reach), steers around enemies and leaves the stick
+// alone when nothing calls for steering. It
 // reads the run and the objects' positions and never writes a run field.
 // Outside a run it releases the stick.
 //

@@ -22,16 +22,30 @@ std::array<engine::Vec2, kDirs + 1> MakeMoves() {
   return d;
 }
 
+// Manoeuvres alike: the first move from `firstA` round the circle in steps
+// of `stepA`, held for each of `t1s`, then each second move of `bs` (0: the
+// stick released) for t2, none the same as the first.
+struct Family {
+  int firstA, stepA;
+  std::vector<float> t1s;
+  std::vector<int> bs;
+  float t2;
+};
+
 std::vector<Manoeuvre> MakeManoeuvres() {
+  const Family families[] = {
+      // One move of sixteen, held for a while.
+      {.firstA = 1, .stepA = 1, .t1s = {0.2f, 0.5f, 1.0f, 1.6f, 2.4f, 3.6f}, .bs = {0}, .t2 = 0},
+      // A turn: one of eight directions, then another. Waiting first is one too.
+      {.firstA = 0, .stepA = 2, .t1s = {0.4f, 1.0f}, .bs = {2, 4, 6, 8, 10, 12, 14, 16}, .t2 = 1.0f},
+  };
   std::vector<Manoeuvre> all;
   all.push_back({0, 0, 0, 0});
-  for (int a = 1; a <= kDirs; ++a)
-    for (float t1 : {0.2f, 0.5f, 1.0f, 1.6f, 2.4f, 3.6f}) all.push_back({a, 0, t1, 0});
-  // A turn: one of eight directions, then another. Waiting first is one too.
-  for (int a = 0; a <= kDirs; a += 2)
-    for (float t1 : {0.4f, 1.0f})
-      for (int b = 2; b <= kDirs; b += 2)
-        if (b != a) all.push_back({a, b, t1, 1.0f});
+  for (const Family& f : families)
+    for (int a = f.firstA; a <= kDirs; a += f.stepA)
+      for (float t1 : f.t1s)
+        for (int b : f.bs)
+          if (b != a) all.push_back({a, b, t1, f.t2});
   for (Manoeuvre& m : all)
     for (int k = 1; k <= kSteps; ++k) {
       float t0 = (k - 1) * kStep;

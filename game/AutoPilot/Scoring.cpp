@@ -18,6 +18,8 @@ constexpr float kBolt = 30, kHit = 30;  // energy a lightning gives, an enemy ta
 constexpr float kDeath = 1e6f, kMissedSupply = 1e5f;
 constexpr float kOutscored = -1e30f;
 constexpr float kLaterStep = 0.2f;  // seconds between the moments looked at after the horizon
+constexpr float kUpwind = 2.5f;     // how far upwind of the middle to wait for a lightning
+constexpr float kBlockedBy = 1;     // how far out of reach a lightning behind an enemy counts
 // The steps of Score, the innermost work of the pilot: kept inside it.
 #define AUTOPILOT_INLINE inline __attribute__((always_inline))
 
@@ -42,10 +44,10 @@ bool Near(engine::Vec2 q0, engine::Vec2 q1, const engine::Vec2* track, int k, fl
 
 }  // namespace
 
-void Scorer::Prepare(const Sight& sight, const Paths& paths, float homeY) {
+void Scorer::Prepare(const Sight& sight, const Paths& paths, Home home) {
   sight_ = &sight;
   paths_ = &paths;
-  homeY_ = homeY;
+  home_ = home;
   restDrift_ = sight.wind.Drift(kHorizon, 1e9f);
   const size_t ne = sight.enemies.size(), nb = sight.bolts.size();
   // Where each object is at every step of the horizon, and the box it sweeps:
@@ -95,12 +97,51 @@ void Scorer::Prepare(const Sight& sight, const Paths& paths, float homeY) {
   }
 }
 
-// Where it ends up, and where the rest of the wind would carry it: low and
-// near the middle, away from the side bounds.
+// Where it ends up, and where the rest of the wind would carry it: at home,
+// away from the side bounds. Waiting for a lightning, the plane is held home
+// more firmly than steering there costs, and upwind while a crosswind blows
+// or is announced, so that the wind carries it toward the lightning.
 Scorer::EndCost Scorer::EndAt(engine::Vec2 q) const {
   float restX = std::clamp(q.x + restDrift_, kMinX, kMaxX);
-  return {std::fabs(q.y - homeY_) * 0.6f + std::fabs(q.x - kHomeX) * 0.15f + std::fabs(restX - kHomeX) * 0.15f,
+  float homeX = kHomeX, xWeight = 0.15f, yWeight = 0.6f;
+  if (home_.supply) {
+    yWeight = 2;
+    if (sight_->wind.force != 0) homeX = sight_->wind.force > 0 ? -kUpwind : kUpwind, xWeight = 2;
+  }
+  return {std::fabs(q.y - home_.y) * yWeight + std::fabs(q.x - homeX) * xWeight + std::fabs(restX - kHomeX) * 0.15f,
           (std::max(0.0f, std::fabs(q.x) - 3.0f) + std::max(0.0f, std::fabs(restX) - 3.0f)) * 2};
+}
+
+// The lightning that keeps the run going and is not taken within the
+// horizon: how far from its fall the manoeuvre ends, sideways, since the
+// wind and enemies may yet close the way across.
+float Scorer::OffColumn(engine::Vec2 q) const {
+  float gap = 1e9f;
+  for (const Faller& b : sight_->bolts) gap = std::min(gap, std::fabs(b.At(kHorizon).x - q.x));
+  return 2 * std::max(0.0f, gap - 0.5f);
+}
+
+// Whether the straight way from `from` at the horizon to where lightning is
+// met at l.tau runs into an enemy on the way (the enemies seen as close).
+// An enemy whose fall stays clear of the way's box is passed over.
+bool Scorer::Blocked(engine::Vec2 from, const Later& l) const {
+  const float span = l.tau - kHorizon;
+  const int n = std::max(1, static_cast<int>(span / 0.3f));
+  const float r = kHitReach + 0.01f;
+  const Box way{std::min(from.x, l.inside.x) - r, std::max(from.x, l.inside.x) + r,
+                std::min(from.y, l.inside.y) - r, std::max(from.y, l.inside.y) + r};
+  for (const Faller& e : sight_->enemies) {
+    if (kHorizon >= e.life) continue;
+    const engine::Vec2 a = e.At(kHorizon), b = e.At(l.tau);
+    if (!way.Meets({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)})) continue;
+    for (int k = 1; k <= n; ++k) {
+      const float u = static_cast<float>(k) / n, t = kHorizon + span * u;
+      if (t >= e.life) break;
+      const engine::Vec2 d = e.At(t) - (from + (l.inside - from) * u);
+      if (d.x * d.x + d.y * d.y < kHitReach * kHitReach) return true;
+    }
+  }
+  return false;
 }
 
 // A lightning taken also arms the next one: sooner is better.
@@ -125,6 +166,8 @@ Scorer::AfterHorizon Scorer::After(size_t i, engine::Vec2 q, const float* energy
       arrive = *energy - (s.drain + s.steerCost) * (l.tau - kHorizon);
       if (arrive <= 0) break;
     }
+    // Scored exactly, a lightning behind an enemy is out of reach.
+    if (energy && shortBy <= 0 && !r.reached && Blocked(from, l)) shortBy = kBlockedBy;
     r.shortfall = std::min(r.shortfall, shortBy);
     if (shortBy <= 0 && !r.reached) {
       r.reached = true;
@@ -256,6 +299,7 @@ float Scorer::Finish(size_t index, const Flight& f) const {
   }
   if (s.supplyPending && f.gotBolt == 0 && supplyShortfall > 0)
     sc -= kMissedSupply * (0.2f + std::min(supplyShortfall, 20.0f) * 0.1f);
+  if (s.supplyPending && f.gotBolt == 0 && !s.bolts.empty()) sc -= OffColumn(f.q);
   EndCost endCost = EndAt(f.q);
   sc -= endCost.place;
   sc -= endCost.edges;

@@ -15,11 +15,18 @@
 
 namespace game::autopilot {
 
+// Where the plane should rest: the height, and whether it is waiting for the
+// lightning that energy depends on (then upwind of the middle while a
+// crosswind blows or is announced, and held to that more firmly).
+struct Home {
+  float y;
+  bool supply;
+};
+
 class Scorer {
  public:
-  // Works out what every manoeuvre's score shares, for one look at the run;
-  // `homeY` is the height the plane should rest at.
-  void Prepare(const Sight& sight, const Paths& paths, float homeY);
+  // Works out what every manoeuvre's score shares, for one look at the run.
+  void Prepare(const Sight& sight, const Paths& paths, Home home);
   // The best manoeuvre: `first` is scored first (the last plan's best, which
   // rules most others out early); a manoeuvre that keeps `move` is favoured
   // a little. The first of equal scores wins.
@@ -58,6 +65,8 @@ class Scorer {
   // With `energy` (what is left at the horizon) the exact sums; without, what
   // the lightning can add whatever energy is left.
   AfterHorizon After(size_t i, engine::Vec2 q, const float* energy) const;
+  bool Blocked(engine::Vec2 from, const Later& l) const;
+  float OffColumn(engine::Vec2 q) const;
   float AfterBound(size_t i, engine::Vec2 q, float& shortfall) const;
   float SupplyRoom(float shortfall) const;
   float Taken(float gain, float t0) const;  // what taking a lightning within the horizon adds
@@ -66,7 +75,7 @@ class Scorer {
 
   const Sight* sight_ = nullptr;
   const Paths* paths_ = nullptr;
-  float homeY_ = 0;
+  Home home_{};
   float restDrift_ = 0;  // how far the rest of the wind carries the plane after the horizon
   std::vector<engine::Vec2> track_;  // enemies then lightning: where each is at every step
   std::vector<Box> boxes_;           // and the box each sweeps

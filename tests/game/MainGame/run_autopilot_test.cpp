@@ -49,6 +49,43 @@ TEST_F(AutopilotTest, StepsOutOfTheWayOfAnEnemy) {
   EXPECT_EQ(world().Find("Boom"), nullptr);
 }
 
+// Energy about to run low, nothing in view: the pilot climbs to meet the
+// lightning the run is about to make, rather than resting low.
+TEST_F(AutopilotTest, ClimbsWhenEnergyIsAboutToRunLow) {
+  for (float energy : {100.0f, 29.0f}) {
+    StartRun();
+    QuietSpawners();
+    for (GameObject* o : ObjectsWith<game::ChangJingManager>(world())) world().Destroy(*o);
+    Step();
+    auto& r = run();
+    r.isEatShanDian = false;
+    r.planecurrentnengliang = energy;
+    Fly(180);
+    if (energy > 50)
+      EXPECT_LT(plane().position().y, -2) << "energy " << energy;
+    else
+      EXPECT_GT(plane().position().y, 0) << "energy " << energy;
+  }
+}
+
+// A crosswind blowing while the pilot waits for a lightning: it holds the
+// upwind side, so that the wind carries it toward wherever the lightning
+// falls, instead of drifting to the downwind bound as a released stick does.
+TEST_F(AutopilotTest, WaitsUpwindWhileACrosswindBlows) {
+  StartRun();
+  QuietSpawners();  // a lightning for low energy is on its way
+  for (GameObject* o : ObjectsWith<game::ChangJingManager>(world())) world().Destroy(*o);
+  Step();
+  auto& r = run();
+  r.hengfengfengli = 0.8f;
+  r.hengfengfengxiang = 1;
+  r.hengfengchixu = 100;
+  r.HengFengZhong();
+  Fly(420);
+  EXPECT_TRUE(r.ishengfengzhong);
+  EXPECT_LT(plane().position().x, -1.5f);
+}
+
 TEST_F(AutopilotTest, OutsideARunItLeavesTheStickAlone) {
   world().input().SetAxis(engine::AxisSource::Script, {0.5f, 0.5f});
   game::AutoPilot pilot;
