@@ -38,8 +38,9 @@ TEST(VisiblePart, AnUprightPictureCopiedByItsVisiblePartLandsWhereTheWholeWould)
   const FontFace& font = FindGameFont();
   ASSERT_TRUE(font.found()) << font.error;
   engine::Resources res(sdl_test::AssetsRoot());
-  engine::SpritePtr star = res.LoadSprite("Images/Obj/Star"), plane = res.LoadSprite("Images/Obj/FeiJi1/feiji1");
-  ASSERT_TRUE(star && !star->file.empty() && plane && !plane->file.empty());
+  engine::SpritePtr star = res.LoadSprite("Images/Obj/Star"), plane = res.LoadSprite("Images/Obj/FeiJi1/feiji1"),
+                    landmark = res.LoadSprite("Images/ChangJing/ShangBan2");
+  ASSERT_TRUE(star && !star->file.empty() && plane && !plane->file.empty() && landmark && !landmark->file.empty());
 
   const Letterbox box = Letterbox::Fit(540, 960);
   // One size per picture: two sizes of one file in a frame would be taken
@@ -49,8 +50,10 @@ TEST(VisiblePart, AnUprightPictureCopiedByItsVisiblePartLandsWhereTheWholeWould)
     engine::Rect rect;
     engine::Color color;
   };
-  // Inside the canvas; cut by its left and bottom edges; another picture, tinted and faded.
+  // A large picture with a texture of its own; a small one inside the
+  // canvas, and cut by its left and bottom edges; another, tinted and faded.
   const Case cases[] = {
+      {landmark, {100, 700, 700, 1000}, engine::kWhite},
       {star, {200, 300, 300, 300}, engine::kWhite},
       {star, {-130, -90, 300, 300}, engine::kWhite},
       {plane, {500, 1200, 420, 260}, {1, 0.4f, 0.3f, 0.55f}},
