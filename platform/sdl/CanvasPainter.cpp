@@ -412,8 +412,15 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
     SDL_FRect dst = p.dst;
     // Only its visible part: the margins around would be blended for nothing.
     const bool whole = image.rect.w == image.w && image.rect.h == image.h;
-    if (!whole || !Unscaled(src, dst) || VisiblePart(image.shown, src, dst))
+    if (!whole || !Unscaled(src, dst)) {
       SDL_RenderCopyF(renderer_, image.texture, &src, &dst);
+    } else if (VisiblePart(image.shown, src, dst)) {
+      const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+      if (plain && image.solidTexture)
+        CopySolidApart(image, p.dst);
+      else
+        SDL_RenderCopyF(renderer_, image.texture, &src, &dst);
+    }
   } else {
     // Counter-clockwise on the y-up canvas is clockwise in SDL's y-down angles.
     turned_.Draw({.file = p.file(s),
@@ -426,6 +433,29 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
                   .color = c});
   }
   ++drawCalls_;
+}
+
+void CanvasPainter::CopySolidApart(const SpriteImage& image, const SDL_FRect& at) {
+  // The visible part in five pieces: the opaque rectangle copied from a
+  // texture of its own, the bands above and below it and the two beside it
+  // blended.
+  const SDL_Rect& v = image.shown;
+  const SDL_Rect& o = image.solid;
+  const SDL_Rect pieces[] = {
+      {v.x, v.y, v.w, o.y - v.y},
+      {v.x, o.y + o.h, v.w, v.y + v.h - o.y - o.h},
+      {v.x, o.y, o.x - v.x, o.h},
+      {o.x + o.w, o.y, v.x + v.w - o.x - o.w, o.h},
+  };
+  auto copy = [&](const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    const SDL_Rect src{image.rect.x + r.x, image.rect.y + r.y, r.w, r.h};
+    const SDL_FRect dst{at.x + float(r.x), at.y + float(r.y), float(r.w), float(r.h)};
+    SDL_RenderCopyF(renderer_, image.texture, &src, &dst);
+  };
+  for (const SDL_Rect& r : pieces) copy(r);
+  const SDL_FRect dst{at.x + float(o.x), at.y + float(o.y), float(o.w), float(o.h)};
+  SDL_RenderCopyF(renderer_, image.solidTexture, nullptr, &dst);
 }
 
 void CanvasPainter::SetModes(const SpriteImage& image, const SpritePlace& p, SDL_Color c) {

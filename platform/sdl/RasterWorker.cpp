@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/sdl/SvgRaster.h"
 
@@ -35,6 +36,36 @@ SDL_Rect Content(SDL_Rect shown, int w, int h) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// The largest rectangle of fully opaque pixels (w = 0 when there is none):
+// each row's run of opaque pixels upwards is a histogram, and its largest
+// rectangle is found with a stack of rising bars.
+SDL_Rect SolidInside(SDL_Surface* s) {
+  SDL_Rect best{0, 0, 0, 0};
+  if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return best;
+  const Uint32 amask = s->format->Amask;
+  std::vector<int> height(s->w + 1, 0), stack;
+  long bestArea = 0;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) height[x] = (row[x] & amask) == amask ? height[x] + 1 : 0;
+    stack.clear();
+    for (int x = 0; x <= s->w; ++x) {  // height[w] stays 0: every bar ends there
+      while (!stack.empty() && height[stack.back()] >= height[x]) {
+        const int h = height[stack.back()];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        if (long(h) * (x - left) > bestArea) {
+          bestArea = long(h) * (x - left);
+          best = {left, y - h + 1, x - left, h};
+        }
+      }
+      stack.push_back(x);
+    }
+  }
+  SDL_UnlockSurface(s);
+  return best;
+}
+
 }  // namespace
 
 PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim) {
@@ -62,6 +93,7 @@ PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim) {
     }
   }
   out.opaque = Opaque(surface.get());
+  if (!trim && !out.opaque && out.w * out.h >= kSolidPixels) out.solid = SolidInside(surface.get());
   out.picture = std::move(surface);
   return out;
 }

@@ -1,6 +1,7 @@
 // The software painter copies only the part of an upright picture that is
-// not fully transparent: what lands in the window is what copying the whole
-// picture would have left there (software renderer, no display).
+// not fully transparent, and a large picture's opaque middle unblended: what
+// lands in the window is what copying the whole picture would have left
+// there (software renderer, no display).
 #include <fstream>
 #include <sstream>
 
@@ -50,8 +51,9 @@ TEST(VisiblePart, AnUprightPictureCopiedByItsVisiblePartLandsWhereTheWholeWould)
     engine::Rect rect;
     engine::Color color;
   };
-  // A large picture with a texture of its own; a small one inside the
-  // canvas, and cut by its left and bottom edges; another, tinted and faded.
+  // A large picture with an opaque middle (copied unblended from a texture
+  // of its own); a small one inside the canvas, and cut by its left and
+  // bottom edges; another, tinted and faded.
   const Case cases[] = {
       {landmark, {100, 700, 700, 1000}, engine::kWhite},
       {star, {200, 300, 300, 300}, engine::kWhite},
