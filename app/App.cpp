@@ -14,6 +14,7 @@
 #include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/StartupTrace.h"
 #include "engine/Translate.h"
 #include "engine/World.h"
 #include "game/AutoPilot/AutoPilot.h"
@@ -225,7 +226,14 @@ int Run(const Options& o, const std::string& exeDir) {
                                               engine::translate::LanguageFromEnvironment());
   engine::translate::UseLanguage(language);
   engine::log::Info("language " + language);
+  engine::startup::Step("language");
   if (!PrepareDataFolder(o)) return 1;
+  engine::startup::Step("data folder");
+  // The window's start that needs no scene runs while the scene is built (its first part here, before any
+  // other thread). After the data folder: with no session bus SDL's events fork a helper, and the start
+  // measured quicker with the folder's files written before that fork than beside it.
+  std::optional<platform_sdl::EarlyStart> earlyWindow;
+  if (!o.headless) earlyWindow.emplace();
 
   std::optional<engine::ScriptRunner> script;
   if (!o.script.empty()) {
@@ -245,6 +253,7 @@ int Run(const Options& o, const std::string& exeDir) {
   engine::World world(*assets);
   engine::World::SetCurrent(&world);
   content::RegisterAll(world);
+  engine::startup::Step("content");
   if (o.seed) {
     world.Seed(*o.seed);
     game::CommMethod::SeedRandom(*o.seed);
@@ -265,8 +274,10 @@ int Run(const Options& o, const std::string& exeDir) {
   world.LoadSceneNow(o.scene);
   engine::DrawList first;
   world.BuildDrawList(first);
+  engine::startup::Step("first scene");
   std::unique_ptr<engine::Platform> platform = MakePlatform(o, *assets, first);
   if (!platform) return 1;
+  engine::startup::Step("platform");
   // Logged once the platform is up (and handles SIGTERM): tests wait for this line.
   engine::log::Info(std::string(build_settings::kProductName) + " " + build_settings::kVersion + ": assets " +
                     *assets + ", data " + game::DataManager::GetPersistentDataPath() + ", scene " + o.scene);
@@ -283,10 +294,12 @@ int Run(const Options& o, const std::string& exeDir) {
 }
 
 int Main(int argc, char** argv) {
+  engine::startup::Step("main");
   const std::string exeDir = ExecutableDir(argc > 0 ? argv[0] : nullptr);
   engine::translate::SetCatalogFolders(CatalogFolders(exeDir));
   Options o;
   if (int status = ParseCommandLine(argc, argv, o); status >= 0) return status;
+  engine::startup::Step("command line");
   try {
     return Run(o, exeDir);
   } catch (const std::exception& e) {

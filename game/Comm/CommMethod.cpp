@@ -1,6 +1,6 @@
 #include "game/Comm/CommMethod.h"
 
-#include <openssl/evp.h>
+#include <md5.h>
 
 #include <cmath>
 #include <mutex>
@@ -48,11 +48,11 @@ std::string CommMethod::Decrypt(const std::string& encrypted, const std::string&
 
 std::string CommMethod::Get16BitMd5Hash(const std::string& input) {
   std::string bytes = text::ToStrictUtf8(input);
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), md, &len, EVP_md5(), nullptr) != 1 || len < 8) {
-    return std::string();  // matches no stored digest, so the wallet is refused
-  }
+  uint8_t md[MD5_DIGEST_LENGTH];
+  MD5_CTX context;
+  MD5Init(&context);
+  MD5Update(&context, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  MD5Final(md, &context);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   for (int i = 0; i < 8; ++i) {

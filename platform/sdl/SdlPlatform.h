@@ -30,6 +30,23 @@ struct SdlOptions {
   std::string assetsRoot;
 };
 
+// Begins the part of the window's start that needs no first scene, so that
+// it runs while the scene is built: SDL's events first (before any thread
+// of ours, see WindowPlatform::Init), then the look for the game's font on
+// a thread of its own. Kept until the platform is made (and may be kept
+// longer); a window opened without one does the same itself.
+class EarlyStart {
+ public:
+  EarlyStart();
+  ~EarlyStart();
+  EarlyStart(const EarlyStart&) = delete;
+  EarlyStart& operator=(const EarlyStart&) = delete;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
 // Opens the window; nullptr with a message on standard error when it cannot.
 std::unique_ptr<engine::Platform> CreateSdlPlatform(const SdlOptions& options);
 

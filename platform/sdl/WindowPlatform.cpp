@@ -17,6 +17,7 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/StartupTrace.h"
 #include "engine/Translate.h"
 #include "engine/World.h"
 #include "platform/sdl/FontLocator.h"
@@ -56,24 +57,46 @@ void StampFirstFrame() {
   std::fprintf(stderr, "ventaloft: first frame presented at %lld ns\n",
                static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
 }
-// The application's icon on the window, for the window manager and the task bar.
-void SetIcon(SDL_Window* window, const std::string& assetsRoot) {
+// The application's icon, for the window manager and the task bar; nullptr
+// (with a warning) when it cannot be made. Safe on any thread.
+SurfacePtr MakeIcon(const std::string& assetsRoot) {
   std::string file = assetsRoot + "/Images/UI/app_icon.svg";
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) {
     engine::log::Warning("no window icon: cannot read " + file);
-    return;
+    return nullptr;
   }
   std::string svg;
   char buf[4096];
   for (size_t n; (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0;) svg.append(buf, n);
   SDL_RWclose(rw);
   SurfacePtr icon = RasteriseSvg(svg, 128, 128);
-  if (!icon) {
-    engine::log::Warning("no window icon: cannot draw " + file);
-    return;
+  if (!icon) engine::log::Warning("no window icon: cannot draw " + file);
+  return icon;
+}
+// Pictures at least this large (pixels) are made in bands of about this
+// many pixels on threads of their own before the window opens (the menu's
+// background, on a window of the usual size, in four).
+constexpr int kBandPixels = 540 * 240;
+constexpr int kMostBands = 6;
+// The format of a 24-bit X11 or Wayland window, in which an opaque picture is
+// drawn fastest; where the window turns out to have another, the picture is
+// converted once more when it is stored.
+constexpr Uint32 kLikelyWindowFormat = SDL_PIXELFORMAT_RGB888;
+
+// A large picture, untrimmed, made in bands at once (see RasteriseSvgBands).
+PreparedRaster InBands(const std::string& svg, int w, int h, int bands) {
+  PreparedRaster r;
+  r.picture = RasteriseSvgBands(svg, w, h, bands, kLikelyWindowFormat);
+  if (!r.picture) {
+    r.error = SDL_GetError();
+    return r;
   }
-  SDL_SetWindowIcon(window, icon.get());
+  r.w = w;
+  r.h = h;
+  r.part = {0, 0, w, h};
+  r.opaque = r.picture->format->Amask == 0;  // in the opaque format only when every pixel is
+  return r;
 }
 
 // The SDL name of a gamepad button as the tests name it.
@@ -90,6 +113,20 @@ SDL_GameControllerButton PadButton(const std::string& name) {
 }
 }  // namespace
 
+void PrepareSdlStart() {
+  // The game takes no typed text, so Xlib's input method has no use for a
+  // compose table; left to itself it parses the locale's whole table (some
+  // 6,000 lines, about 9 ms) while SDL's video starts. A table named in the
+  // environment is kept. The environment is changed only here, before any
+  // thread of ours could read it.
+  static const bool once = [] {
+    setenv("XCOMPOSEFILE", "/dev/null", /*overwrite=*/0);
+    return true;
+  }();
+  (void)once;
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
 std::unique_ptr<WindowPlatform> WindowPlatform::Open(const SdlOptions& options) {
   std::unique_ptr<WindowPlatform> p(new WindowPlatform(options));
   if (!p->Init()) return nullptr;
@@ -99,6 +136,12 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(const SdlOptions& options) 
 WindowPlatform::~WindowPlatform() = default;
 
 bool WindowPlatform::Init() {
+  // SDL's events start first, before any thread of ours: they connect to the
+  // session bus, and where there is none libdbus forks to look for one; a
+  // fork while another thread holds a lock (the allocator's, under a
+  // sanitiser) can leave the child stuck on it.
+  PrepareSdlStart();
+  events_ = SubsystemGuard(SDL_INIT_EVENTS);
   // fontconfig reads its configuration and font caches while SDL connects
   // to the display; the answer is awaited before any window opens.
   // Then, on the same thread, the first frame's labels are rendered with
@@ -113,7 +156,7 @@ bool WindowPlatform::Init() {
                                                         : std::vector<TextKey>{};
   std::future<EarlyTexts> fontLookup = std::async(std::launch::async, [keys = std::move(firstTexts), this] {
     EarlyTexts early;
-    early.face = &FindGameFont();
+    early.face = &FindGameFont();  // begun by EarlyStart, if there was one
     if (!early.face->found() || !ttf_.ok()) return early;
     for (const TextKey& key : keys) {
       if (key.pixelSize > kLargestEarlyText) continue;  // a window far too large: left to the cache
@@ -124,6 +167,7 @@ bool WindowPlatform::Init() {
       }
       if (font->second) early.texts.emplace_back(key, TextCache::RenderSurface(font->second.get(), key));
     }
+    engine::startup::Step("early labels");
     return early;
   });
   // So are the first frame's pictures, at the size the window will have.
@@ -132,24 +176,33 @@ bool WindowPlatform::Init() {
   if (options_.firstFrame) {
     for (CanvasPainter::Picture& p : CanvasPainter::PicturesOf(*options_.firstFrame, firstBox, options_.assetsRoot)) {
       if (p.w > SpriteCache::kMaxSide || p.h > SpriteCache::kMaxSide) continue;  // the cache would not make it either
-      std::future<PreparedRaster> made = std::async(std::launch::async, [file = p.file, w = p.w, h = p.h] {
+      const int bands = std::clamp(p.w * p.h / kBandPixels, 1, kMostBands);
+      std::future<PreparedRaster> made = std::async(std::launch::async, [file = p.file, w = p.w, h = p.h, bands] {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream svg;
         svg << in.rdbuf();
-        return in ? PrepareRaster(svg.str(), w, h, /*trim=*/false) : PreparedRaster{};
+        PreparedRaster r = !in ? PreparedRaster{} : bands > 1 ? InBands(svg.str(), w, h, bands)
+                                                              : PrepareRaster(svg.str(), w, h, /*trim=*/false);
+        if (engine::startup::Tracing())
+          engine::startup::Step("early picture " + file.substr(file.rfind('/') + 1) + " " + std::to_string(w) + "x" +
+                                std::to_string(h));
+        return r;
       });
       earlyPictures.emplace_back(std::move(p), std::move(made));
     }
   }
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  video_ = SubsystemGuard(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  std::future<SurfacePtr> icon = std::async(std::launch::async, MakeIcon, options_.assetsRoot);
+  engine::startup::Step("early work started");
+  video_ = SubsystemGuard(SDL_INIT_VIDEO);
+  engine::startup::Step("video");
   EarlyTexts early = fontLookup.get();
+  engine::startup::Step("labels awaited");
   const FontFace& font = *early.face;
   if (!font.found()) {
     std::fprintf(stderr, "ventaloft: %s\n", font.error.c_str());
     return false;
   }
-  if (!video_.ok()) {
+  if (!events_.ok() || !video_.ok()) {
     std::fprintf(stderr, "ventaloft: cannot open a window (%s); try --headless\n", SDL_GetError());
     return false;
   }
@@ -173,8 +226,10 @@ bool WindowPlatform::Init() {
     std::fprintf(stderr, "ventaloft: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
+  engine::startup::Step("window");
   SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
-  SetIcon(window_.get(), options_.assetsRoot);
+  if (SurfacePtr picture = icon.get()) SDL_SetWindowIcon(window_.get(), picture.get());
+  engine::startup::Step("icon");
   RendererPick pick = CreateWindowRenderer(window_.get(), options_.renderer, LookAtMachine());
   renderer_ = std::move(pick.renderer);
   if (!renderer_) {
@@ -182,12 +237,14 @@ bool WindowPlatform::Init() {
     return false;
   }
   engine::log::Info(std::string("renderer: ") + rendererName() + " (" + pick.why + ")");
+  engine::startup::Step("renderer");
   painter_ = std::make_unique<CanvasPainter>(renderer_.get(), font, options_.assetsRoot);
   painter_->SetPicturesLater(true);
   for (auto& [picture, made] : earlyPictures) painter_->sprites().Adopt(picture.file, picture.w, picture.h, made.get());
   for (auto& [size, f] : early.fonts)
     if (f) painter_->texts().AdoptFont(size, std::move(f));
   for (auto& [key, surface] : early.texts) painter_->texts().Adopt(key, std::move(surface));
+  engine::startup::Step("pictures awaited");
   // The sound device opens once the first frame is up (see Present).
   if (!options_.mute) mixer_ = std::make_unique<MixerBackend>();
   if (!options_.frameStats.empty()) {
@@ -383,8 +440,11 @@ void WindowPlatform::Present(const engine::DrawList& list) {
     // Nothing is on screen yet, so nothing can be kept there: the labels are
     // rendered here while the raster threads make the pictures, then the
     // first frame waits for them.
+    engine::startup::Step("first present");
     painter_->Prepare(list, view, kNoBudget);
+    engine::startup::Step("first labels");
     painter_->sprites().Collect(/*wait=*/true);
+    engine::startup::Step("first pictures");
   } else if (!painter_->Prepare(list, view, now - sceneStartMs_ < kSceneStartMs ? kTextBudgetMs : kNoBudget)) {
     if (!holdingSince_) holdingSince_ = now;
     if (now - holdingSince_ < kHoldAtMostMs) {
@@ -395,6 +455,7 @@ void WindowPlatform::Present(const engine::DrawList& list) {
   holdingSince_ = 0;
   painter_->Draw(list, view);
   const Uint64 drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0;
+  if (drawn_ == 0) engine::startup::Step("first drawn");
   SDL_RenderPresent(renderer_.get());
   painter_->EndFrame();
   if (trace_) TraceFrame(entry, drawEnd, true, false);
@@ -406,10 +467,13 @@ void WindowPlatform::Present(const engine::DrawList& list) {
 #endif
   if (++drawn_ == 1) {
     StampFirstFrame();
+    engine::startup::Step("first frame presented");
     // Optional: no gamepads without it. Pads already plugged in arrive as
     // added-device events, as they would at any time.
     pads_ = SubsystemGuard(SDL_INIT_GAMECONTROLLER);
+    engine::startup::Step("gamepads");
     if (mixer_) mixer_->OpenDevice();
+    engine::startup::Step("sound device");
   }
 }
 

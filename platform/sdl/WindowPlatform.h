@@ -20,6 +20,10 @@
 
 namespace platform_sdl {
 
+// What must come before SDL's events start and any thread of ours: called
+// by the window's start (once per process is enough; later calls do nothing).
+void PrepareSdlStart();
+
 class WindowPlatform : public engine::Platform {
  public:
   // nullptr with a message on standard error when the window cannot open.
@@ -60,6 +64,7 @@ class WindowPlatform : public engine::Platform {
   void StepVirtualPad();
 
   SdlOptions options_;
+  SubsystemGuard events_;
   SubsystemGuard video_;
   SubsystemGuard pads_;
   TtfGuard ttf_;

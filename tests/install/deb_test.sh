@@ -49,7 +49,7 @@ depends=$(field Depends)
 depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
 # Loaded at run time (named by hand), then found by dpkg-shlibdeps.
 for dep in libsdl2-mixer-2.0-0 libgl1 libgl1-mesa-dri fonts-wqy-microhei \
-           libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libssl3 libfontconfig1 libc6 libstdc++6; do
+           libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libmd0 libfontconfig1 libc6 libstdc++6; do
   grep -qxF "$dep" <<<"$depends_names" || bad "Depends lacks $dep: $depends"
 done
 
