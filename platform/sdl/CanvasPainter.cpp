@@ -80,6 +80,23 @@ int BatchedPageSize(SDL_Renderer* renderer) {
   return std::max(w, h) <= 1024 ? 1024 : 2048;
 }
 
+// Whether `rect` of a texture is copied at its own size onto whole pixels:
+// then each of its pixels lands on one window pixel, and one fully
+// transparent changes nothing.
+bool Unscaled(const SDL_Rect& rect, const SDL_FRect& dst) {
+  return dst.w == float(rect.w) && dst.h == float(rect.h) && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
+}
+
+// Narrows an unscaled copy to the picture's visible part (`shown`, within
+// `src`; w < 0 when not known); false when nothing of it is visible.
+bool VisiblePart(const SDL_Rect& shown, SDL_Rect& src, SDL_FRect& dst) {
+  if (shown.w < 0 || shown.h < 0) return true;
+  if (shown.w == 0 || shown.h == 0) return false;
+  src = {src.x + shown.x, src.y + shown.y, shown.w, shown.h};
+  dst = {dst.x + float(shown.x), dst.y + float(shown.y), float(shown.w), float(shown.h)};
+  return true;
+}
+
 }  // namespace
 
 CanvasPainter::CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::string assetsRoot, Batching batching)
@@ -391,7 +408,19 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
   if (!p.turned && !flip) {
     SDL_SetTextureColorMod(image.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(image.texture, c.a);
-    SDL_RenderCopyF(renderer_, image.texture, &image.rect, &p.dst);
+    SDL_Rect src = image.rect;
+    SDL_FRect dst = p.dst;
+    // Only its visible part: the margins around would be blended for nothing.
+    const bool whole = image.rect.w == image.w && image.rect.h == image.h;
+    if (!whole || !Unscaled(src, dst)) {
+      SDL_RenderCopyF(renderer_, image.texture, &src, &dst);
+    } else if (VisiblePart(image.shown, src, dst)) {
+      const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+      if (plain && image.solidTexture)
+        CopySolidApart(image, p.dst);
+      else
+        SDL_RenderCopyF(renderer_, image.texture, &src, &dst);
+    }
   } else {
     // Counter-clockwise on the y-up canvas is clockwise in SDL's y-down angles.
     turned_.Draw({.file = p.file(s),
@@ -404,6 +433,29 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
                   .color = c});
   }
   ++drawCalls_;
+}
+
+void CanvasPainter::CopySolidApart(const SpriteImage& image, const SDL_FRect& at) {
+  // The visible part in five pieces: the opaque rectangle copied from a
+  // texture of its own, the bands above and below it and the two beside it
+  // blended.
+  const SDL_Rect& v = image.shown;
+  const SDL_Rect& o = image.solid;
+  const SDL_Rect pieces[] = {
+      {v.x, v.y, v.w, o.y - v.y},
+      {v.x, o.y + o.h, v.w, v.y + v.h - o.y - o.h},
+      {v.x, o.y, o.x - v.x, o.h},
+      {o.x + o.w, o.y, v.x + v.w - o.x - o.w, o.h},
+  };
+  auto copy = [&](const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    const SDL_Rect src{image.rect.x + r.x, image.rect.y + r.y, r.w, r.h};
+    const SDL_FRect dst{at.x + float(r.x), at.y + float(r.y), float(r.w), float(r.h)};
+    SDL_RenderCopyF(renderer_, image.texture, &src, &dst);
+  };
+  for (const SDL_Rect& r : pieces) copy(r);
+  const SDL_FRect dst{at.x + float(o.x), at.y + float(o.y), float(o.w), float(o.h)};
+  SDL_RenderCopyF(renderer_, image.solidTexture, nullptr, &dst);
 }
 
 void CanvasPainter::SetModes(const SpriteImage& image, const SpritePlace& p, SDL_Color c) {
@@ -592,7 +644,9 @@ void CanvasPainter::DrawOne(const engine::DrawText& t) {
   }
   SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex.texture, c.a);
-  SDL_RenderCopyF(renderer_, tex.texture, &tex.rect, &dst);
+  SDL_Rect src = tex.rect;
+  if (Unscaled(src, dst) && !VisiblePart(tex.shown, src, dst)) return;
+  SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
   ++drawCalls_;
 }
 

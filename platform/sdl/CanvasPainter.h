@@ -99,6 +99,9 @@ class CanvasPainter {
   void DrawOne(const engine::DrawSprite& s);
   // Sets a picture's scale and blend modes for how it is drawn.
   void SetModes(const SpriteImage& image, const SpritePlace& p, SDL_Color c);
+  // Copies an upright, untinted picture placed at `at`: its opaque
+  // rectangle unblended, the rest of its visible part blended.
+  void CopySolidApart(const SpriteImage& image, const SDL_FRect& at);
   void BatchedSprite(const engine::DrawSprite& s, const SpritePlace& p, const SpriteImage& image, SDL_Color c,
                      int flip, engine::Vec2 pivot);
   void DrawOne(const engine::DrawRect& r);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/sdl/SvgRaster.h"
 
@@ -26,30 +27,43 @@ bool Opaque(SDL_Surface* s) {
   return opaque;
 }
 
-// The smallest rectangle holding every pixel that is not fully transparent,
-// grown by one transparent pixel where there is room; the whole picture
-// when nothing is transparent at its edges (or everything is).
-SDL_Rect Content(SDL_Surface* s) {
-  SDL_Rect all{0, 0, s->w, s->h};
-  if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return all;
-  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+// The visible part grown by one transparent pixel where there is room; the
+// whole picture when nothing is transparent at its edges (or everything is).
+SDL_Rect Content(SDL_Rect shown, int w, int h) {
+  if (shown.w <= 0 || shown.h <= 0) return {0, 0, w, h};
+  const int x0 = std::max(shown.x - 1, 0), y0 = std::max(shown.y - 1, 0);
+  const int x1 = std::min(shown.x + shown.w, w - 1), y1 = std::min(shown.y + shown.h, h - 1);
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// The largest rectangle of fully opaque pixels (w = 0 when there is none):
+// each row's run of opaque pixels upwards is a histogram, and its largest
+// rectangle is found with a stack of rising bars.
+SDL_Rect SolidInside(SDL_Surface* s) {
+  SDL_Rect best{0, 0, 0, 0};
+  if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return best;
+  const Uint32 amask = s->format->Amask;
+  std::vector<int> height(s->w + 1, 0), stack;
+  long bestArea = 0;
   for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
-      if (!(row[x] & s->format->Amask)) continue;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y);
+    for (int x = 0; x < s->w; ++x) height[x] = (row[x] & amask) == amask ? height[x] + 1 : 0;
+    stack.clear();
+    for (int x = 0; x <= s->w; ++x) {  // height[w] stays 0: every bar ends there
+      while (!stack.empty() && height[stack.back()] >= height[x]) {
+        const int h = height[stack.back()];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        if (long(h) * (x - left) > bestArea) {
+          bestArea = long(h) * (x - left);
+          best = {left, y - h + 1, x - left, h};
+        }
+      }
+      stack.push_back(x);
     }
   }
   SDL_UnlockSurface(s);
-  if (x1 < 0) return all;
-  x0 = std::max(x0 - 1, 0);
-  y0 = std::max(y0 - 1, 0);
-  x1 = std::min(x1 + 1, s->w - 1);
-  y1 = std::min(y1 + 1, s->h - 1);
-  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  return best;
 }
 
 }  // namespace
@@ -64,8 +78,9 @@ PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim) {
   out.w = surface->w;
   out.h = surface->h;
   out.part = {0, 0, out.w, out.h};
+  out.shown = VisibleBounds(surface.get());
   if (trim) {
-    SDL_Rect part = Content(surface.get());
+    SDL_Rect part = Content(out.shown, out.w, out.h);
     if (part.w < out.w || part.h < out.h) {
       SurfacePtr cut(SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, surface->format->format));
       if (cut) {
@@ -78,6 +93,7 @@ PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim) {
     }
   }
   out.opaque = Opaque(surface.get());
+  if (!trim && !out.opaque && out.w * out.h >= kSolidPixels) out.solid = SolidInside(surface.get());
   out.picture = std::move(surface);
   return out;
 }

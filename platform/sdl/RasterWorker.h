@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/TextureAtlas.h"
 
 namespace platform_sdl {
 
@@ -21,6 +22,10 @@ namespace platform_sdl {
 struct PreparedRaster {
   SurfacePtr picture;  // nullptr when the file could not be rasterised
   SDL_Rect part{0, 0, 0, 0};
+  SDL_Rect shown{0, 0, -1, -1};  // the pixels not fully transparent, in the whole raster
+  // Untrimmed and large (kSolidPixels or more): its largest rectangle of
+  // fully opaque pixels, which needs no blending (w = 0: none looked for).
+  SDL_Rect solid{0, 0, 0, 0};
   int w = 0, h = 0;
   bool opaque = false;  // every pixel opaque (a background): may be drawn unblended
   std::string error;
@@ -29,6 +34,7 @@ struct PreparedRaster {
 // Rasterises `svg` at w x h; with `trim`, fully transparent margins are cut
 // off (but for a transparent ring that keeps bilinear sampling at the cut
 // the same). Safe on any thread.
+inline constexpr int kSolidPixels = 160 * 160;
 PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim);
 
 class RasterWorker {

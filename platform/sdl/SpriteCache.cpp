@@ -64,10 +64,13 @@ SpriteImage SpriteCache::Image(Entry& e) {
     out.rect = {0, 0, e.w, e.h};
     out.opaque = e.opaque;
     out.part = out.rect;
+    out.solid = e.solid;
+    out.solidTexture = e.solidOwn.get();
   } else {
     static_cast<AtlasImage&>(out) = atlas_.Use(e.slot);
     out.part = e.part;
   }
+  out.shown = e.shown;
   out.w = e.w;
   out.h = e.h;
   return out;
@@ -97,6 +100,29 @@ SpriteImage SpriteCache::Fallback(const std::string& file, int w, int h) {
   return image;
 }
 
+namespace {
+
+// The fully opaque rectangle `solid` of a picture in a texture with no
+// alpha, in the window's own format where the renderer has one (a plain row
+// copy for the software renderer); nullptr when it cannot be made.
+TexturePtr SolidTexture(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect& solid) {
+  Uint32 format = SoftwareBlitFormat(renderer, true);
+  if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGB888;
+  SurfacePtr inner(SDL_CreateRGBSurfaceWithFormat(0, solid.w, solid.h, 32, format));
+  if (!inner) return nullptr;
+  SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+  SDL_Rect from = solid;
+  const bool copied = SDL_BlitSurface(picture, &from, inner.get(), nullptr) == 0;
+  SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+  if (!copied) return nullptr;
+  TexturePtr t(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, solid.w, solid.h));
+  if (!t || SDL_UpdateTexture(t.get(), nullptr, inner->pixels, inner->pitch) != 0) return nullptr;
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
+  return t;
+}
+
+}  // namespace
+
 bool SpriteCache::Store(Entry& e, const std::string& file, PreparedRaster raster) {
   e.pending = false;
   if (!raster.picture) {
@@ -106,6 +132,8 @@ bool SpriteCache::Store(Entry& e, const std::string& file, PreparedRaster raster
   e.w = raster.w;
   e.h = raster.h;
   e.part = raster.part;
+  e.shown = raster.shown;
+  e.solid = raster.solid;
   e.slot = atlas_.Add(raster.picture.get());
   if (e.slot) return true;
   if (e.part.w < e.w || e.part.h < e.h) {
@@ -129,6 +157,7 @@ bool SpriteCache::Store(Entry& e, const std::string& file, PreparedRaster raster
   SDL_SetTextureBlendMode(e.own.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(e.own.get(), SDL_ScaleModeLinear);
   e.opaque = raster.opaque;
+  if (e.solid.w * e.solid.h >= kSolidPixels) e.solidOwn = SolidTexture(atlas_.renderer(), raster.picture.get(), e.solid);
   return true;
 }
 

@@ -25,6 +25,13 @@ namespace platform_sdl {
 // picture (all of it unless its transparent margins were trimmed).
 struct SpriteImage : AtlasImage {
   SDL_Rect part{0, 0, 0, 0};
+  // Its pixels that are not fully transparent, in the whole w x h picture
+  // (w < 0: not known).
+  SDL_Rect shown{0, 0, -1, -1};
+  SDL_Rect solid{0, 0, 0, 0};  // fully opaque pixels within it (w = 0: none known)
+  // Those pixels again, in a texture with no alpha that is copied unblended
+  // (nullptr: none; only for a large picture with a texture of its own).
+  SDL_Texture* solidTexture = nullptr;
   int w = 0, h = 0;
   bool exact = true;     // false: another size of the picture, to be drawn scaled
   bool waiting = false;  // empty because its raster is on the raster thread
@@ -74,6 +81,9 @@ class SpriteCache {
     bool pending = false;  // on the raster thread
     int w = 0, h = 0;
     SDL_Rect part{0, 0, 0, 0};  // what the atlas holds of the w x h raster
+    SDL_Rect shown{0, 0, -1, -1};  // its pixels not fully transparent
+    SDL_Rect solid{0, 0, 0, 0};    // fully opaque
+    TexturePtr solidOwn;           // of `solid`, unblended
     long lastUsed = 0;
   };
   // Consecutive frames in which one exact size was asked for, and the last

@@ -74,10 +74,10 @@ void TextCache::AdoptFont(int pixelSize, FontPtr font) {
 }
 
 TextTexture TextCache::Image(Entry& e) {
-  if (e.own) return {e.own.get(), {0, 0, e.w, e.h}, e.w, e.h};
+  if (e.own) return {e.own.get(), {0, 0, e.w, e.h}, e.w, e.h, e.shown};
   AtlasImage image = atlas_.Use(e.slot);
   if (!image) return {};
-  return {image.texture, image.rect, e.w, e.h};
+  return {image.texture, image.rect, e.w, e.h, e.shown};
 }
 
 namespace {
@@ -117,6 +117,7 @@ bool TextCache::Store(const TextKey& key, Entry& e, SurfacePtr surface) {
   if (surface) {
     e.w = surface->w;
     e.h = surface->h;
+    e.shown = VisibleBounds(surface.get());
     e.slot = atlas_.Add(surface.get());
     if (e.slot) return true;
     e.own.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), surface.get()));

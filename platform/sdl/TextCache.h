@@ -40,6 +40,7 @@ struct TextTexture {
   SDL_Texture* texture = nullptr;
   SDL_Rect rect{0, 0, 0, 0};
   int w = 0, h = 0;
+  SDL_Rect shown{0, 0, -1, -1};  // its pixels not fully transparent, within rect (w < 0: not known)
 };
 
 class TextCache {
@@ -69,6 +70,7 @@ class TextCache {
     AtlasSlot slot;
     TexturePtr own;  // too large for the atlas, or the atlas was full
     int w = 0, h = 0;
+    SDL_Rect shown{0, 0, -1, -1};
     long lastUsed = 0;
   };
   TTF_Font* Font(int pixelSize);

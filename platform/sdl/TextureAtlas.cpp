@@ -11,6 +11,28 @@ constexpr int kEdge = 1;   // pixels of edge copy on each side of a picture
 constexpr int kWhite = 4;  // the white block's side, at the page's top-left corner
 }  // namespace
 
+SDL_Rect VisibleBounds(SDL_Surface* s) {
+  SDL_Rect all{0, 0, s->w, s->h};
+  const Uint32 amask = s->format->Amask;
+  if (!amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return all;
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    int first = 0;
+    while (first < s->w && !(row[first] & amask)) ++first;
+    if (first == s->w) continue;
+    int last = s->w - 1;
+    while (!(row[last] & amask)) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  SDL_UnlockSurface(s);
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 Uint32 SoftwareBlitFormat(SDL_Renderer* renderer, bool opaque) {
   SDL_RendererInfo info{};
   if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))

@@ -30,6 +30,12 @@ namespace platform_sdl {
 // or a window format with no such partner.
 Uint32 SoftwareBlitFormat(SDL_Renderer* renderer, bool opaque);
 
+// The smallest rectangle of a 32-bit picture holding every pixel that is not
+// fully transparent: empty (w = 0) when every pixel is, the whole picture
+// when it has no alpha or cannot be read. Drawn unscaled, the rest of the
+// picture would change nothing under it, so only this part needs blending.
+SDL_Rect VisibleBounds(SDL_Surface* picture);
+
 // Places on one page: shelves of fixed height stacked from the top, each
 // with its free horizontal spans. Freed places merge with their free
 // neighbours; a shelf that becomes wholly free can be cut to a lower height.
