@@ -80,6 +80,8 @@ struct BadRecipe {
   const char* recipe;
   const char* message;
 };
+// Names the case in the test list (the default prints the pointers' bytes).
+void PrintTo(const BadRecipe& c, std::ostream* os) { *os << c.what; }
 
 class SynthRejects : public Synth, public testing::WithParamInterface<BadRecipe> {};
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "Pointer.h"
+#include "support/Pointer.h"
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

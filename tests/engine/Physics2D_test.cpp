@@ -8,7 +8,7 @@
 
 #include "engine/Physics2D.h"
 #include "engine/World.h"
-#include "tests/engine/Recorder.h"
+#include "Recorder.h"
 
 namespace engine {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
-#include "tests/engine/Pointer.h"
+#include "support/Pointer.h"
 
 namespace engine {
 namespace {

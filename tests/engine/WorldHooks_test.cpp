@@ -10,7 +10,7 @@
 
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
-#include "tests/engine/Recorder.h"
+#include "Recorder.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/World.h"
-#include "tests/engine/Recorder.h"
+#include "Recorder.h"
 
 namespace engine {
 namespace {

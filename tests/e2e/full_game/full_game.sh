@@ -6,8 +6,8 @@
 set -uo pipefail
 exe=$1 check=$2 script=$3 lang=${4:-} po=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
-dir=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-full-game-XXXXXX")
-[ -n "${KEEP_CASE:-}" ] || trap 'rm -rf "$dir"' EXIT
+. "$here/../lib.sh"
+e2e_case full-game
 cd "$dir"
 args=()
 if [ -n "$lang" ]; then

@@ -6,8 +6,8 @@
 set -uo pipefail
 exe=$1 seed=$2 script=$3
 shift 3
-dir=$(mktemp -d "${TMPDIR:-/tmp}/ventaloft-keys-walk-XXXXXX")
-[ -n "${KEEP_CASE:-}" ] || trap 'rm -rf "$dir"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_case keys-walk
 cd "$dir"
 "$seed" "$dir/data" 2000 || exit 1
 if grep -n -E '^[[:space:]]*click([[:space:]]|$)' "$script"; then
