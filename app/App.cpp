@@ -121,12 +121,11 @@ std::unique_ptr<engine::Platform> MakePlatform(const Options& o, const std::stri
 
 const Options& CurrentOptions() { return g_options; }
 
-int ParseCommandLine(int argc, char** argv, Options& out) {
-  // Spoken in the language of the run (--lang, else the environment), so that --help is read.
-  engine::translate::UseLanguage(ChooseLanguage(LangArgument(argc, argv), false, std::nullopt,
-                                                engine::translate::LanguageFromEnvironment()));
+namespace {
+
+// The help's own words and the options every run knows, in the order --help lists them.
+void AddGeneralOptions(CLI::App& cli, Options& out) {
   using engine::Tr;
-  CLI::App cli{engine::Fill(Tr("{0}：驾驶纸飞机，飞过人生的每一站。"), {build_settings::kProductName})};
   cli.get_formatter()->label("Usage", Tr("用法"));
   cli.get_formatter()->label("OPTIONS", Tr("选项"));
   cli.get_formatter()->label("Env", Tr("环境变量"));
@@ -134,8 +133,6 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
   cli.set_help_flag("-h,--help", Tr("显示这段帮助后退出"));
   cli.set_version_flag("--version", std::string(build_settings::kProductName) + " " + build_settings::kVersion,
                        Tr("显示产品名称和版本后退出"));
-  std::string window;
-  std::string seed;
   cli.add_option("--data-dir", out.dataDir, Tr("存档文件和日志所在的文件夹"))->type_name("DIR");
   cli.add_option("--config-dir", out.configDir, Tr("游戏自身偏好设置（语言、已看过的提示）所在的文件夹"))
       ->type_name("DIR");
@@ -145,20 +142,26 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--scene", out.scene, Tr("从这个场景开始"))->type_name("NAME")->capture_default_str();
   cli.add_option("--seed", out.seed, Tr("给所有随机数生成器设定种子，让整个过程可以重现"))->type_name("N");
   cli.add_option("--fps", out.fps, Tr("每秒帧数"))->type_name("N")->check(CLI::Range(1, 1000))->capture_default_str();
+}
+
+// "" for a --window size the game accepts, else what is wrong with it.
+std::string CheckWindowSize(std::string& s) {
+  static const std::regex re("([1-9][0-9]{1,4})x([1-9][0-9]{1,4})");
+  std::smatch m;
+  if (!std::regex_match(s, m, re)) return "expected WIDTHxHEIGHT, for example 540x960";
+  // Below this no screen stays legible; the largest is the display's to say (at start).
+  if (std::stoi(m[1]) < platform_sdl::kMinWindowWidth || std::stoi(m[2]) < platform_sdl::kMinWindowHeight)
+    return "the window must be at least " + std::to_string(platform_sdl::kMinWindowWidth) + "x" +
+           std::to_string(platform_sdl::kMinWindowHeight) + ", for example 540x960";
+  return "";
+}
+
+// The window, the sound, the language and the pretend ad network.
+void AddPresentationOptions(CLI::App& cli, Options& out, std::string& window) {
+  using engine::Tr;
   cli.add_option("--window", window, Tr("窗口大小，单位为像素（默认 540x960）"))
       ->type_name("WxH")
-      ->check(CLI::Validator(
-          [](std::string& s) -> std::string {
-            static const std::regex re("([1-9][0-9]{1,4})x([1-9][0-9]{1,4})");
-            std::smatch m;
-            if (!std::regex_match(s, m, re)) return "expected WIDTHxHEIGHT, for example 540x960";
-            // Below this no screen stays legible; the largest is the display's to say (at start).
-            if (std::stoi(m[1]) < platform_sdl::kMinWindowWidth || std::stoi(m[2]) < platform_sdl::kMinWindowHeight)
-              return "the window must be at least " + std::to_string(platform_sdl::kMinWindowWidth) + "x" +
-                     std::to_string(platform_sdl::kMinWindowHeight) + ", for example 540x960";
-            return "";
-          },
-          "WxH"));
+      ->check(CLI::Validator(CheckWindowSize, "WxH"));
   cli.add_flag("--fullscreen", out.fullscreen, Tr("以全屏启动（F11 切换）"));
   cli.add_flag("--mute", out.mute, Tr("不出声音"));
   cli.add_option("--lang", out.lang,
@@ -178,6 +181,18 @@ int ParseCommandLine(int argc, char** argv, Options& out) {
                  Tr("窗口：把每一帧的更新、绘制、呈现和间隔（毫秒）写入这个文件"))
       ->type_name("FILE")
       ->envname("VENTALOFT_FRAME_STATS");
+}
+
+}  // namespace
+
+int ParseCommandLine(int argc, char** argv, Options& out) {
+  // Spoken in the language of the run (--lang, else the environment), so that --help is read.
+  engine::translate::UseLanguage(ChooseLanguage(LangArgument(argc, argv), false, std::nullopt,
+                                                engine::translate::LanguageFromEnvironment()));
+  CLI::App cli{engine::Fill(engine::Tr("{0}：驾驶纸飞机，飞过人生的每一站。"), {build_settings::kProductName})};
+  std::string window;
+  AddGeneralOptions(cli, out);
+  AddPresentationOptions(cli, out, window);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -210,50 +225,37 @@ std::optional<std::string> FindAssetsFolder(const std::string& exeDir, std::vect
   return std::nullopt;
 }
 
-int Run(const Options& o, const std::string& exeDir) {
-  g_options = o;
-  std::vector<std::string> tried;
-  auto assets = FindAssetsFolder(exeDir, tried);
-  if (!assets) {
-    std::fprintf(stderr, "ventaloft: the assets folder is missing; looked in:\n");
-    for (const auto& t : tried) std::fprintf(stderr, "  %s\n", t.c_str());
-    return 1;
-  }
-  // The preferences (the language) first: a refusal of the data folder is told in the player's language.
+namespace {
+
+// The run's language: --lang, else the player's choice in the preferences, else the environment.
+void UseRunLanguage(const Options& o, const std::string& exeDir) {
   if (!o.configDir.empty()) game::Preferences::SetFolder(o.configDir);
   engine::translate::SetCatalogFolders(CatalogFolders(exeDir));
   const std::string language = ChooseLanguage(o.lang, !o.script.empty(), game::Preferences::Get("language"),
                                               engine::translate::LanguageFromEnvironment());
   engine::translate::UseLanguage(language);
   engine::log::Info("language " + language);
-  engine::startup::Step("language");
-  if (!PrepareDataFolder(o)) return 1;
-  engine::startup::Step("data folder");
-  // The window's start that needs no scene runs while the scene is built (its first part here, before any
-  // other thread). After the data folder: with no session bus SDL's events fork a helper, and the start
-  // measured quicker with the folder's files written before that fork than beside it.
-  std::optional<platform_sdl::EarlyStart> earlyWindow;
-  if (!o.headless) earlyWindow.emplace();
+}
 
-  std::optional<engine::ScriptRunner> script;
-  if (!o.script.empty()) {
-    std::string error;
-    script = engine::ScriptRunner::FromFile(o.script, error);
-    if (!script) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
-    if (!script->syntaxError().empty()) {
-      std::fprintf(stderr, "%s\n", script->syntaxError().c_str());
-      return 1;
-    }
-    script->autopilot = game::AutoPilot::MakeHook();
+// Reads the --script file, if there is one; false with a message when it is unreadable or invalid.
+bool LoadScript(const Options& o, std::optional<engine::ScriptRunner>& script) {
+  if (o.script.empty()) return true;
+  std::string error;
+  script = engine::ScriptRunner::FromFile(o.script, error);
+  if (!script) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
   }
+  if (!script->syntaxError().empty()) {
+    std::fprintf(stderr, "%s\n", script->syntaxError().c_str());
+    return false;
+  }
+  script->autopilot = game::AutoPilot::MakeHook();
+  return true;
+}
 
-  engine::World world(*assets);
-  engine::World::SetCurrent(&world);
-  content::RegisterAll(world);
-  engine::startup::Step("content");
+// The seed, the pretend ad network and the first-run hint, as the options ask.
+void ConfigureRun(const Options& o, engine::World& world) {
   if (o.seed) {
     world.Seed(*o.seed);
     game::CommMethod::SeedRandom(*o.seed);
@@ -264,6 +266,38 @@ int Run(const Options& o, const std::string& exeDir) {
   platform_ads::ConfigureNetwork(ads);
   // A first-time player's card over the first run; scripts and headless runs keep the run's own timing.
   game::RunHintManager::enabled = !o.headless && o.script.empty();
+}
+
+}  // namespace
+
+int Run(const Options& o, const std::string& exeDir) {
+  g_options = o;
+  std::vector<std::string> tried;
+  auto assets = FindAssetsFolder(exeDir, tried);
+  if (!assets) {
+    std::fprintf(stderr, "ventaloft: the assets folder is missing; looked in:\n");
+    for (const auto& t : tried) std::fprintf(stderr, "  %s\n", t.c_str());
+    return 1;
+  }
+  // The preferences (the language) first: a refusal of the data folder is told in the player's language.
+  UseRunLanguage(o, exeDir);
+  engine::startup::Step("language");
+  if (!PrepareDataFolder(o)) return 1;
+  engine::startup::Step("data folder");
+  // The window's start that needs no scene runs while the scene is built (its first part here, before any
+  // other thread). After the data folder: with no session bus SDL's events fork a helper, and the start
+  // measured quicker with the folder's files written before that fork than beside it.
+  std::optional<platform_sdl::EarlyStart> earlyWindow;
+  if (!o.headless) earlyWindow.emplace();
+
+  std::optional<engine::ScriptRunner> script;
+  if (!LoadScript(o, script)) return 1;
+
+  engine::World world(*assets);
+  engine::World::SetCurrent(&world);
+  content::RegisterAll(world);
+  engine::startup::Step("content");
+  ConfigureRun(o, world);
   if (!world.HasScene(o.scene)) {
     std::fprintf(stderr, "ventaloft: unknown scene \"%s\"\n", o.scene.c_str());
     return 1;

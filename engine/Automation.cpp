@@ -459,115 +459,156 @@ bool ScriptRunner::BeforeFrame(World& world, Platform& platform, const DrawList&
 
 ScriptRunner::Step ScriptRunner::Execute(const Command& c, World& world, Platform& platform,
                                          const DrawList& lastFrame, int& status) {
-  const std::string& name = c.name;
-  auto target = [&](bool includeInactive = false) { return FindTarget(world, c.args[0], includeInactive); };
-  if (name == "wait") {
-    double seconds = 0;
-    ParseDouble(c.args[0], seconds);
-    if (seconds <= 0) return Step::Next;
-    waitUntil_ = world.time() + seconds;
-    return Step::PassFrame;
-  }
-  if (name == "frames") {
-    long long n = 0;
-    ParseCount(c.args[0], n);
-    if (n == 0) return Step::Next;
-    framesLeft_ = static_cast<int>(std::min<long long>(n - 1, INT32_MAX));
-    return Step::PassFrame;
-  }
-  if (name == "click") {
-    GameObject* o = target();
-    if (!o) return Fail(c, "target not found: " + c.args[0], status);
-    float x = 0, y = 0;
-    if (!CanvasCentre(world, *o, x, y)) return Fail(c, c.args[0] + " is a world object and no camera shows it", status);
-    world.input().PushPointer({PointerEvent::Type::Down, {x, y}});
-    world.input().PushPointer({PointerEvent::Type::Up, {x, y}});
-    return Step::PassFrame;
-  }
-  if (name == "stick") {
-    double h = 0, v = 0;
-    ParseDouble(c.args[0], h);
-    ParseDouble(c.args[1], v);
-    world.input().SetAxis(AxisSource::Script, {static_cast<float>(h), static_cast<float>(v)});
+  static const std::map<std::string, Handler> handlers = {
+      {"wait", &ScriptRunner::RunWait},
+      {"frames", &ScriptRunner::RunFrames},
+      {"click", &ScriptRunner::RunClick},
+      {"stick", &ScriptRunner::RunStick},
+      {"key", &ScriptRunner::RunKey},
+      {"pad", &ScriptRunner::RunPad},
+      {"pad-stick", &ScriptRunner::RunPadStick},
+      {"expect-focus", &ScriptRunner::RunExpectFocus},
+      {"autopilot", &ScriptRunner::RunAutopilot},
+      {"expect-scene", &ScriptRunner::RunExpectScene},
+      {"expect-text", &ScriptRunner::RunExpectText},
+      {"expect-active", &ScriptRunner::RunExpectActive},
+      {"dump", &ScriptRunner::RunDump},
+      {"screenshot", &ScriptRunner::RunScreenshot},
+      {"quit", &ScriptRunner::RunQuit},
+  };
+  Run run{c, world, platform, lastFrame, status};
+  auto it = handlers.find(c.name);
+  return (this->*(it != handlers.end() ? it->second : &ScriptRunner::RunQuit))(run);
+}
+
+GameObject* ScriptRunner::Run::Target(bool includeInactive) const {
+  return FindTarget(world, c.args[0], includeInactive);
+}
+
+ScriptRunner::Step ScriptRunner::RunWait(Run& r) {
+  double seconds = 0;
+  ParseDouble(r.c.args[0], seconds);
+  if (seconds <= 0) return Step::Next;
+  waitUntil_ = r.world.time() + seconds;
+  return Step::PassFrame;
+}
+
+ScriptRunner::Step ScriptRunner::RunFrames(Run& r) {
+  long long n = 0;
+  ParseCount(r.c.args[0], n);
+  if (n == 0) return Step::Next;
+  framesLeft_ = static_cast<int>(std::min<long long>(n - 1, INT32_MAX));
+  return Step::PassFrame;
+}
+
+ScriptRunner::Step ScriptRunner::RunClick(Run& r) {
+  GameObject* o = r.Target();
+  if (!o) return Fail(r.c, "target not found: " + r.c.args[0], r.status);
+  float x = 0, y = 0;
+  if (!CanvasCentre(r.world, *o, x, y))
+    return Fail(r.c, r.c.args[0] + " is a world object and no camera shows it", r.status);
+  r.world.input().PushPointer({PointerEvent::Type::Down, {x, y}});
+  r.world.input().PushPointer({PointerEvent::Type::Up, {x, y}});
+  return Step::PassFrame;
+}
+
+ScriptRunner::Step ScriptRunner::RunStick(Run& r) {
+  double h = 0, v = 0;
+  ParseDouble(r.c.args[0], h);
+  ParseDouble(r.c.args[1], v);
+  r.world.input().SetAxis(AxisSource::Script, {static_cast<float>(h), static_cast<float>(v)});
+  return Step::Next;
+}
+
+ScriptRunner::Step ScriptRunner::RunKey(Run& r) {
+  r.world.input().PushKey({r.c.args[0], true});
+  r.world.input().PushKey({r.c.args[0], false});
+  return Step::PassFrame;
+}
+
+ScriptRunner::Step ScriptRunner::RunPad(Run& r) {
+  if (!r.platform.PressPad(r.world, r.c.args[0])) return Fail(r.c, "the gamepad cannot press " + r.c.args[0], r.status);
+  // A synthetic pad's press reaches the game a frame or two later, through
+  // the window's own events: enough frames pass for it to be handled.
+  framesLeft_ = kPadFrames - 1;
+  return Step::PassFrame;
+}
+
+ScriptRunner::Step ScriptRunner::RunPadStick(Run& r) {
+  double h = 0, v = 0;
+  ParseDouble(r.c.args[0], h);
+  ParseDouble(r.c.args[1], v);
+  if (!r.platform.HoldPadStick(r.world, static_cast<float>(h), static_cast<float>(v)))
+    return Fail(r.c, "the gamepad's stick cannot move", r.status);
+  framesLeft_ = kPadFrames - 1;
+  return Step::PassFrame;
+}
+
+ScriptRunner::Step ScriptRunner::RunExpectFocus(Run& r) {
+  GameObject* o = r.Target();
+  if (!o) return Fail(r.c, "target not found: " + r.c.args[0], r.status);
+  GameObject* f = r.world.ui().focused();
+  if (f != o)
+    return Fail(r.c, "expected the focus on " + r.c.args[0] + ", it is on " + (f ? f->path() : "nothing"), r.status);
+  return Step::Next;
+}
+
+ScriptRunner::Step ScriptRunner::RunAutopilot(Run& r) {
+  if (r.c.args[0] == "off") {
+    r.world.beforeFrame = nullptr;
     return Step::Next;
   }
-  if (name == "key") {
-    world.input().PushKey({c.args[0], true});
-    world.input().PushKey({c.args[0], false});
-    return Step::PassFrame;
-  }
-  if (name == "pad") {
-    if (!platform.PressPad(world, c.args[0])) return Fail(c, "the gamepad cannot press " + c.args[0], status);
-    // A synthetic pad's press reaches the game a frame or two later, through
-    // the window's own events: enough frames pass for it to be handled.
-    framesLeft_ = kPadFrames - 1;
-    return Step::PassFrame;
-  }
-  if (name == "pad-stick") {
-    double h = 0, v = 0;
-    ParseDouble(c.args[0], h);
-    ParseDouble(c.args[1], v);
-    if (!platform.HoldPadStick(world, static_cast<float>(h), static_cast<float>(v)))
-      return Fail(c, "the gamepad's stick cannot move", status);
-    framesLeft_ = kPadFrames - 1;
-    return Step::PassFrame;
-  }
-  if (name == "expect-focus") {
-    GameObject* o = target();
-    if (!o) return Fail(c, "target not found: " + c.args[0], status);
-    GameObject* f = world.ui().focused();
-    if (f != o) return Fail(c, "expected the focus on " + c.args[0] + ", it is on " + (f ? f->path() : "nothing"), status);
-    return Step::Next;
-  }
-  if (name == "autopilot") {
-    if (c.args[0] == "off") {
-      world.beforeFrame = nullptr;
-      return Step::Next;
-    }
-    if (!autopilot) return Fail(c, "this game has no autopilot", status);
-    world.beforeFrame = autopilot;
-    return Step::Next;
-  }
-  if (name == "expect-scene") {
-    if (world.sceneName() != c.args[0])
-      return Fail(c, "expected scene " + Quote(c.args[0]) + ", the scene is " + Quote(world.sceneName()), status);
-    return Step::Next;
-  }
-  if (name == "expect-text") {
-    GameObject* o = target();
-    if (!o) return Fail(c, "target not found: " + c.args[0], status);
-    Text* t = LabelOf(*o);
-    if (!t) return Fail(c, c.args[0] + " has no text label", status);
-    if (t->text != c.args[1])
-      return Fail(c, "expected " + c.args[0] + " to read " + Quote(c.args[1]) + ", it reads " + Quote(t->text), status);
-    return Step::Next;
-  }
-  if (name == "expect-active") {
-    bool want = c.args[1] == "yes";
-    bool active = target() != nullptr;
-    if (!active && !target(true)) return Fail(c, "target not found: " + c.args[0], status);
-    if (active != want)
-      return Fail(c, "expected " + c.args[0] + " to be " + (want ? "active" : "inactive") + ", it is " +
-                         (active ? "active" : "inactive"), status);
-    return Step::Next;
-  }
-  if (name == "dump") {
-    std::ofstream out(c.args[0], std::ios::binary | std::ios::trunc);
-    out << WithEscapes(DumpScene(world).dump(2, ' ', false, Json::error_handler_t::replace)) << '\n';
-    out.close();
-    if (!out) return Fail(c, "cannot write the dump to " + c.args[0], status);
-    return Step::Next;
-  }
-  if (name == "screenshot") {
-    struct stat st {};
-    if (::stat(c.args[0].c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-      return Fail(c, "screenshot failed: " + c.args[0] + " is not a regular file", status);
-    if (!platform.Screenshot(lastFrame, c.args[0]) || !IsWrittenFile(c.args[0]))
-      return Fail(c, "screenshot failed: " + c.args[0], status);
-    return Step::Next;
-  }
-  // quit
-  status = 0;
+  if (!autopilot) return Fail(r.c, "this game has no autopilot", r.status);
+  r.world.beforeFrame = autopilot;
+  return Step::Next;
+}
+
+ScriptRunner::Step ScriptRunner::RunExpectScene(Run& r) {
+  if (r.world.sceneName() != r.c.args[0])
+    return Fail(r.c, "expected scene " + Quote(r.c.args[0]) + ", the scene is " + Quote(r.world.sceneName()), r.status);
+  return Step::Next;
+}
+
+ScriptRunner::Step ScriptRunner::RunExpectText(Run& r) {
+  GameObject* o = r.Target();
+  if (!o) return Fail(r.c, "target not found: " + r.c.args[0], r.status);
+  Text* t = LabelOf(*o);
+  if (!t) return Fail(r.c, r.c.args[0] + " has no text label", r.status);
+  if (t->text != r.c.args[1])
+    return Fail(r.c, "expected " + r.c.args[0] + " to read " + Quote(r.c.args[1]) + ", it reads " + Quote(t->text),
+                r.status);
+  return Step::Next;
+}
+
+ScriptRunner::Step ScriptRunner::RunExpectActive(Run& r) {
+  bool want = r.c.args[1] == "yes";
+  bool active = r.Target() != nullptr;
+  if (!active && !r.Target(true)) return Fail(r.c, "target not found: " + r.c.args[0], r.status);
+  if (active != want)
+    return Fail(r.c, "expected " + r.c.args[0] + " to be " + (want ? "active" : "inactive") + ", it is " +
+                         (active ? "active" : "inactive"), r.status);
+  return Step::Next;
+}
+
+ScriptRunner::Step ScriptRunner::RunDump(Run& r) {
+  std::ofstream out(r.c.args[0], std::ios::binary | std::ios::trunc);
+  out << WithEscapes(DumpScene(r.world).dump(2, ' ', false, Json::error_handler_t::replace)) << '\n';
+  out.close();
+  if (!out) return Fail(r.c, "cannot write the dump to " + r.c.args[0], r.status);
+  return Step::Next;
+}
+
+ScriptRunner::Step ScriptRunner::RunScreenshot(Run& r) {
+  struct stat st {};
+  if (::stat(r.c.args[0].c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return Fail(r.c, "screenshot failed: " + r.c.args[0] + " is not a regular file", r.status);
+  if (!r.platform.Screenshot(r.lastFrame, r.c.args[0]) || !IsWrittenFile(r.c.args[0]))
+    return Fail(r.c, "screenshot failed: " + r.c.args[0], r.status);
+  return Step::Next;
+}
+
+ScriptRunner::Step ScriptRunner::RunQuit(Run& r) {
+  r.status = 0;
   return Step::Stop;
 }
 

@@ -102,6 +102,33 @@ class ScriptRunner : public FrameDriver {
   void Parse(const std::string& source);
   std::string CheckSyntax(const Command& c) const;
   Step Execute(const Command& c, World& world, Platform& platform, const DrawList& lastFrame, int& status);
+  // One command as it runs: what it may look at and where its status goes.
+  struct Run {
+    const Command& c;
+    World& world;
+    Platform& platform;
+    const DrawList& lastFrame;
+    int& status;
+    // The object the command's first argument names, nullptr when none.
+    GameObject* Target(bool includeInactive = false) const;
+  };
+  using Handler = Step (ScriptRunner::*)(Run&);
+  // A handler for each command, found by its name.
+  Step RunWait(Run& r);
+  Step RunFrames(Run& r);
+  Step RunClick(Run& r);
+  Step RunStick(Run& r);
+  Step RunKey(Run& r);
+  Step RunPad(Run& r);
+  Step RunPadStick(Run& r);
+  Step RunExpectFocus(Run& r);
+  Step RunAutopilot(Run& r);
+  Step RunExpectScene(Run& r);
+  Step RunExpectText(Run& r);
+  Step RunExpectActive(Run& r);
+  Step RunDump(Run& r);
+  Step RunScreenshot(Run& r);
+  Step RunQuit(Run& r);
   Step Fail(const Command& c, const std::string& what, int& status);
 
   std::string file_;

@@ -117,68 +117,92 @@ std::vector<size_t> BreakOpportunities(std::string_view paragraph, const char* l
   return out;
 }
 
+namespace {
+
+using Measure = std::function<int(std::string_view)>;
+
+// Where each line of a paragraph starts, given its break opportunities
+// (ending with the paragraph's end). Greedy: each line takes the pieces that
+// fit; a line broken inside a phrase goes back to the phrase end when that
+// still fills 70%.
+std::vector<size_t> LineStarts(std::string_view para, const std::vector<size_t>& cuts, int width,
+                               const Measure& measure) {
+  std::vector<size_t> starts{0};
+  size_t start = 0;
+  auto trimmed = [&](size_t a, size_t b) {
+    while (b > a && para[b - 1] == ' ') --b;
+    return para.substr(a, b - a);
+  };
+  size_t k = 0;
+  while (start < para.size()) {
+    size_t end = 0, phraseEnd = 0;
+    int phraseWidth = 0;
+    while (k < cuts.size() && cuts[k] <= start) ++k;
+    for (size_t j = k; j < cuts.size(); ++j) {
+      int w = measure(trimmed(start, cuts[j]));
+      if (w > width && end != 0) break;
+      end = cuts[j];
+      std::string_view taken = trimmed(start, end);
+      if (end < para.size() && !taken.empty() && EndsPhrase(PreviousCodePoint(taken, taken.size()))) {
+        phraseEnd = end;
+        phraseWidth = w;
+      }
+      if (w > width) break;  // one piece wider than the line: alone on it
+    }
+    if (end < para.size() && phraseEnd > start && phraseEnd < end && phraseWidth * 10 >= width * 7) end = phraseEnd;
+    if (end >= para.size()) break;
+    // No space at a line start.
+    while (end < para.size() && para[end] == ' ') ++end;
+    if (end >= para.size()) break;
+    starts.push_back(end);
+    start = end;
+  }
+  return starts;
+}
+
+// Each line as the pieces between its break opportunities, for the rule on
+// its last line.
+std::vector<LinePieces> PiecesOf(std::string_view para, const std::vector<size_t>& cuts,
+                                 const std::vector<size_t>& starts) {
+  std::vector<LinePieces> lines;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    size_t b = i + 1 < starts.size() ? starts[i + 1] : para.size();
+    LinePieces pieces;
+    for (size_t at = starts[i]; at < b;) {
+      size_t next = *std::upper_bound(cuts.begin(), cuts.end(), at);
+      next = std::min(next, b);
+      pieces.emplace_back(para.substr(at, next - at));
+      at = next;
+    }
+    lines.push_back(std::move(pieces));
+  }
+  return lines;
+}
+
+// One paragraph (no '\n' in it), broken into lines, appended to `out`.
+void BreakParagraph(std::string_view para, int width, const Measure& measure, const char* locale, std::string& out) {
+  std::vector<size_t> cuts = BreakOpportunities(para, locale);
+  cuts.push_back(para.size());
+  std::vector<LinePieces> lines = PiecesOf(para, cuts, LineStarts(para, cuts, width, measure));
+  NoLoneLastCharacter(lines, [&](const std::string& s) { return measure(Trimmed(s)); }, width);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line;
+    for (const std::string& p : lines[i]) line += p;
+    if (i) out += '\n';
+    out += Trimmed(line);
+  }
+}
+
+}  // namespace
+
 std::string BreakLines(std::string_view text, int width, const std::function<int(std::string_view)>& measure,
                        const char* locale) {
   std::string out;
   size_t from = 0;
   while (true) {
     size_t nl = text.find('\n', from);
-    std::string_view para = text.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
-    std::vector<size_t> cuts = BreakOpportunities(para, locale);
-    cuts.push_back(para.size());
-    // Greedy: each line takes the pieces that fit; a line broken inside a
-    // phrase goes back to the phrase end when that still fills 70%.
-    std::vector<size_t> starts{0};
-    size_t start = 0;
-    auto trimmed = [&](size_t a, size_t b) {
-      while (b > a && para[b - 1] == ' ') --b;
-      return para.substr(a, b - a);
-    };
-    size_t k = 0;
-    while (start < para.size()) {
-      size_t end = 0, phraseEnd = 0;
-      int phraseWidth = 0;
-      while (k < cuts.size() && cuts[k] <= start) ++k;
-      for (size_t j = k; j < cuts.size(); ++j) {
-        int w = measure(trimmed(start, cuts[j]));
-        if (w > width && end != 0) break;
-        end = cuts[j];
-        std::string_view taken = trimmed(start, end);
-        if (end < para.size() && !taken.empty() && EndsPhrase(PreviousCodePoint(taken, taken.size()))) {
-          phraseEnd = end;
-          phraseWidth = w;
-        }
-        if (w > width) break;  // one piece wider than the line: alone on it
-      }
-      if (end < para.size() && phraseEnd > start && phraseEnd < end && phraseWidth * 10 >= width * 7) end = phraseEnd;
-      if (end >= para.size()) break;
-      // No space at a line start.
-      while (end < para.size() && para[end] == ' ') ++end;
-      if (end >= para.size()) break;
-      starts.push_back(end);
-      start = end;
-    }
-    // Each line as the pieces between its break opportunities, for the rule
-    // on its last line.
-    std::vector<LinePieces> lines;
-    for (size_t i = 0; i < starts.size(); ++i) {
-      size_t b = i + 1 < starts.size() ? starts[i + 1] : para.size();
-      LinePieces pieces;
-      for (size_t at = starts[i]; at < b;) {
-        size_t next = *std::upper_bound(cuts.begin(), cuts.end(), at);
-        next = std::min(next, b);
-        pieces.emplace_back(para.substr(at, next - at));
-        at = next;
-      }
-      lines.push_back(std::move(pieces));
-    }
-    NoLoneLastCharacter(lines, [&](const std::string& s) { return measure(Trimmed(s)); }, width);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      std::string line;
-      for (const std::string& p : lines[i]) line += p;
-      if (i) out += '\n';
-      out += Trimmed(line);
-    }
+    BreakParagraph(text.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from), width,
+                   measure, locale, out);
     if (nl == std::string_view::npos) break;
     out += '\n';
     from = nl + 1;

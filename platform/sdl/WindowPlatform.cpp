@@ -135,29 +135,24 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(const SdlOptions& options) 
 
 WindowPlatform::~WindowPlatform() = default;
 
-bool WindowPlatform::Init() {
-  // SDL's events start first, before any thread of ours: they connect to the
-  // session bus, and where there is none libdbus forks to look for one; a
-  // fork while another thread holds a lock (the allocator's, under a
-  // sanitiser) can leave the child stuck on it.
-  PrepareSdlStart();
-  events_ = SubsystemGuard(SDL_INIT_EVENTS);
-  // fontconfig reads its configuration and font caches while SDL connects
-  // to the display; the answer is awaited before any window opens.
-  // Then, on the same thread, the first frame's labels are rendered with
-  // fonts of their own, handed to the text cache once it exists.
-  struct EarlyTexts {
-    const FontFace* face = nullptr;
-    std::vector<std::pair<int, FontPtr>> fonts;
-    std::vector<std::pair<TextKey, SurfacePtr>> texts;
-  };
-  const Letterbox firstBox = Letterbox::Fit(options_.width, options_.height);
-  std::vector<TextKey> firstTexts = options_.firstFrame ? CanvasPainter::TextsOf(*options_.firstFrame, firstBox)
-                                                        : std::vector<TextKey>{};
-  std::future<EarlyTexts> fontLookup = std::async(std::launch::async, [keys = std::move(firstTexts), this] {
+namespace {
+// The first frame's labels, rendered before the window opens with fonts of
+// their own, handed to the text cache once it exists.
+struct EarlyTexts {
+  const FontFace* face = nullptr;
+  std::vector<std::pair<int, FontPtr>> fonts;
+  std::vector<std::pair<TextKey, SurfacePtr>> texts;
+};
+using EarlyPictures = std::vector<std::pair<CanvasPainter::Picture, std::future<PreparedRaster>>>;
+
+// fontconfig reads its configuration and font caches while SDL connects to
+// the display; the answer is awaited before any window opens. Then, on the
+// same thread, the first frame's labels are rendered.
+std::future<EarlyTexts> StartEarlyLabels(std::vector<TextKey> keys, const TtfGuard& ttf) {
+  return std::async(std::launch::async, [keys = std::move(keys), &ttf] {
     EarlyTexts early;
     early.face = &FindGameFont();  // begun by EarlyStart, if there was one
-    if (!early.face->found() || !ttf_.ok()) return early;
+    if (!early.face->found() || !ttf.ok()) return early;
     for (const TextKey& key : keys) {
       if (key.pixelSize > kLargestEarlyText) continue;  // a window far too large: left to the cache
       auto font = std::find_if(early.fonts.begin(), early.fonts.end(), [&](auto& f) { return f.first == key.pixelSize; });
@@ -170,27 +165,54 @@ bool WindowPlatform::Init() {
     engine::startup::Step("early labels");
     return early;
   });
-  // So are the first frame's pictures, at the size the window will have.
-  // Untrimmed, they suit either renderer's painter.
-  std::vector<std::pair<CanvasPainter::Picture, std::future<PreparedRaster>>> earlyPictures;
-  if (options_.firstFrame) {
-    for (CanvasPainter::Picture& p : CanvasPainter::PicturesOf(*options_.firstFrame, firstBox, options_.assetsRoot)) {
-      if (p.w > SpriteCache::kMaxSide || p.h > SpriteCache::kMaxSide) continue;  // the cache would not make it either
-      const int bands = std::clamp(p.w * p.h / kBandPixels, 1, kMostBands);
-      std::future<PreparedRaster> made = std::async(std::launch::async, [file = p.file, w = p.w, h = p.h, bands] {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream svg;
-        svg << in.rdbuf();
-        PreparedRaster r = !in ? PreparedRaster{} : bands > 1 ? InBands(svg.str(), w, h, bands)
-                                                              : PrepareRaster(svg.str(), w, h, /*trim=*/false);
-        if (engine::startup::Tracing())
-          engine::startup::Step("early picture " + file.substr(file.rfind('/') + 1) + " " + std::to_string(w) + "x" +
-                                std::to_string(h));
-        return r;
-      });
-      earlyPictures.emplace_back(std::move(p), std::move(made));
-    }
+}
+
+// So are the first frame's pictures, at the size the window will have.
+// Untrimmed, they suit either renderer's painter.
+EarlyPictures StartEarlyPictures(const engine::DrawList& frame, const Letterbox& box, const std::string& assetsRoot) {
+  EarlyPictures pictures;
+  for (CanvasPainter::Picture& p : CanvasPainter::PicturesOf(frame, box, assetsRoot)) {
+    if (p.w > SpriteCache::kMaxSide || p.h > SpriteCache::kMaxSide) continue;  // the cache would not make it either
+    const int bands = std::clamp(p.w * p.h / kBandPixels, 1, kMostBands);
+    std::future<PreparedRaster> made = std::async(std::launch::async, [file = p.file, w = p.w, h = p.h, bands] {
+      std::ifstream in(file, std::ios::binary);
+      std::ostringstream svg;
+      svg << in.rdbuf();
+      PreparedRaster r = !in ? PreparedRaster{} : bands > 1 ? InBands(svg.str(), w, h, bands)
+                                                            : PrepareRaster(svg.str(), w, h, /*trim=*/false);
+      if (engine::startup::Tracing())
+        engine::startup::Step("early picture " + file.substr(file.rfind('/') + 1) + " " + std::to_string(w) + "x" +
+                              std::to_string(h));
+      return r;
+    });
+    pictures.emplace_back(std::move(p), std::move(made));
   }
+  return pictures;
+}
+
+// Hands what was made before the window opened to the painter's caches,
+// waiting for the pictures still being made.
+void AdoptEarlyWork(CanvasPainter& painter, EarlyPictures& pictures, EarlyTexts& early) {
+  for (auto& [picture, made] : pictures) painter.sprites().Adopt(picture.file, picture.w, picture.h, made.get());
+  for (auto& [size, f] : early.fonts)
+    if (f) painter.texts().AdoptFont(size, std::move(f));
+  for (auto& [key, surface] : early.texts) painter.texts().Adopt(key, std::move(surface));
+}
+}  // namespace
+
+bool WindowPlatform::Init() {
+  // SDL's events start first, before any thread of ours: they connect to the
+  // session bus, and where there is none libdbus forks to look for one; a
+  // fork while another thread holds a lock (the allocator's, under a
+  // sanitiser) can leave the child stuck on it.
+  PrepareSdlStart();
+  events_ = SubsystemGuard(SDL_INIT_EVENTS);
+  const Letterbox firstBox = Letterbox::Fit(options_.width, options_.height);
+  std::vector<TextKey> firstTexts = options_.firstFrame ? CanvasPainter::TextsOf(*options_.firstFrame, firstBox)
+                                                        : std::vector<TextKey>{};
+  std::future<EarlyTexts> fontLookup = StartEarlyLabels(std::move(firstTexts), ttf_);
+  EarlyPictures earlyPictures;
+  if (options_.firstFrame) earlyPictures = StartEarlyPictures(*options_.firstFrame, firstBox, options_.assetsRoot);
   std::future<SurfacePtr> icon = std::async(std::launch::async, MakeIcon, options_.assetsRoot);
   engine::startup::Step("early work started");
   video_ = SubsystemGuard(SDL_INIT_VIDEO);
@@ -211,6 +233,21 @@ bool WindowPlatform::Init() {
     std::fprintf(stderr, "ventaloft: SDL_ttf failed: %s\n", TTF_GetError());
     return false;
   }
+  if (!OpenWindow(icon) || !OpenRenderer()) return false;
+  painter_ = std::make_unique<CanvasPainter>(renderer_.get(), font, options_.assetsRoot);
+  painter_->SetPicturesLater(true);
+  AdoptEarlyWork(*painter_, earlyPictures, early);
+  engine::startup::Step("pictures awaited");
+  // The sound device opens once the first frame is up (see Present).
+  if (!options_.mute) mixer_ = std::make_unique<MixerBackend>();
+  if (!options_.frameStats.empty()) {
+    trace_ = FrameTrace::Open(options_.frameStats);
+    traceStart_ = lastFrameEnd_ = frameStart_ = SDL_GetPerformanceCounter();
+  }
+  return true;
+}
+
+bool WindowPlatform::OpenWindow(std::future<SurfacePtr>& icon) {
   // The largest window the display allows: its usable area (without panels).
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 && !options_.fullscreen &&
@@ -230,6 +267,10 @@ bool WindowPlatform::Init() {
   SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
   if (SurfacePtr picture = icon.get()) SDL_SetWindowIcon(window_.get(), picture.get());
   engine::startup::Step("icon");
+  return true;
+}
+
+bool WindowPlatform::OpenRenderer() {
   RendererPick pick = CreateWindowRenderer(window_.get(), options_.renderer, LookAtMachine());
   renderer_ = std::move(pick.renderer);
   if (!renderer_) {
@@ -238,19 +279,6 @@ bool WindowPlatform::Init() {
   }
   engine::log::Info(std::string("renderer: ") + rendererName() + " (" + pick.why + ")");
   engine::startup::Step("renderer");
-  painter_ = std::make_unique<CanvasPainter>(renderer_.get(), font, options_.assetsRoot);
-  painter_->SetPicturesLater(true);
-  for (auto& [picture, made] : earlyPictures) painter_->sprites().Adopt(picture.file, picture.w, picture.h, made.get());
-  for (auto& [size, f] : early.fonts)
-    if (f) painter_->texts().AdoptFont(size, std::move(f));
-  for (auto& [key, surface] : early.texts) painter_->texts().Adopt(key, std::move(surface));
-  engine::startup::Step("pictures awaited");
-  // The sound device opens once the first frame is up (see Present).
-  if (!options_.mute) mixer_ = std::make_unique<MixerBackend>();
-  if (!options_.frameStats.empty()) {
-    trace_ = FrameTrace::Open(options_.frameStats);
-    traceStart_ = lastFrameEnd_ = frameStart_ = SDL_GetPerformanceCounter();
-  }
   return true;
 }
 

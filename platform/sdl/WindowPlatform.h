@@ -5,6 +5,7 @@
 // loop ended by closing the window or SIGTERM. When a window that had the
 // player's focus loses it, or is minimised or hidden, the world hears of it
 // (a run pauses itself); while minimised or hidden the sound is off.
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ class WindowPlatform : public engine::Platform {
  private:
   WindowPlatform(const SdlOptions& options) : options_(options), limiter_(options.fps) {}
   bool Init();
+  // The window, its minimum size and icon; false (with a message) when it
+  // cannot open.
+  bool OpenWindow(std::future<SurfacePtr>& icon);
+  bool OpenRenderer();
   PointerView pointerView() const;
   // One trace line for the frame that ends now (see FrameTrace).
   void TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held);
