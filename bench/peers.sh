@@ -33,12 +33,8 @@ while [[ $# -gt 0 ]]; do
 done
 here="$(cd "$(dirname "$0")/.." && pwd)"
 measure="$here/bench/measure_window.sh"
-if [[ -z "$exe" ]]; then
-  for b in "$here"/build-*/ventaloft "$here"/build/ventaloft; do
-    [[ -x "$b" ]] && { exe="$b"; break; }
-  done
-fi
-[[ -x "$exe" ]] || { echo "no built ventaloft found; pass --exe PATH" >&2; exit 2; }
+source "$here/bench/xvfb.sh"
+bench_find_exe || exit 2
 for p in /usr/games/kobodl /usr/games/chromium-bsu; do
   [[ -x "$p" ]] || { echo "missing $p: apt-get install kobodeluxe chromium-bsu (for the measurement only)" >&2; exit 2; }
 done

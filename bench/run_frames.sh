@@ -42,14 +42,9 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 here="$(cd "$(dirname "$0")/.." && pwd)"
-if [[ -z "$exe" ]]; then
-  for b in "$here"/build-*/ventaloft "$here"/build/ventaloft; do
-    [[ -x "$b" ]] && { exe="$b"; break; }
-  done
-fi
-[[ -x "$exe" ]] || { echo "no built ventaloft found; pass --exe PATH" >&2; exit 2; }
+source "$here/bench/xvfb.sh"
+bench_find_exe || exit 2
 work="$(mktemp -d)"
-source "$(dirname "$0")/xvfb.sh"
 trap 'xvfb_stop; rm -rf "$work"' EXIT
 
 # The whole flight of the first model to distance 10000 is 1041.7 s of game

@@ -24,16 +24,11 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 here="$(cd "$(dirname "$0")/.." && pwd)"
-if [[ -z "$exe" ]]; then
-  for b in "$here"/build-*/ventaloft "$here"/build/ventaloft; do
-    [[ -x "$b" ]] && { exe="$b"; break; }
-  done
-fi
-[[ -x "$exe" ]] || { echo "no built ventaloft found; pass --exe PATH" >&2; exit 2; }
+source "$here/bench/xvfb.sh"
+bench_find_exe || exit 2
 
 work="$(mktemp -d)"
 game_pid=""
-source "$(dirname "$0")/xvfb.sh"
 cleanup() {
   [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   xvfb_stop

@@ -1,9 +1,12 @@
-# An X server of their own for the window benchmarks (sourced, not run):
+# Shared by the window benchmarks (sourced, not run): an X server of their own
+# and the game to measure.
 #
 #   xvfb_start SCREEN [LOG]   Xvfb on a free display number with one screen of
 #                             SCREEN (WxHxD), once it answers; sets XVFB_DISPLAY
 #                             (":N") and XVFB_PID. Fails when none starts.
 #   xvfb_stop                 stops the one started.
+#
+#   bench_find_exe            the game: --exe's PATH, else the checkout's build.
 #
 # Needs Xvfb (xvfb) and xdpyinfo (x11-utils).
 
@@ -47,3 +50,19 @@ xvfb_stop() {
   fi
   XVFB_PID="" XVFB_DISPLAY=""
 }
+
+# The game the window benchmarks measure: --exe's PATH when given, else the
+# checkout's build-release/ventaloft or build/ventaloft (never a sanitizer
+# build, whose figures mean nothing here).
+# Sets exe, or says how to give one and fails.
+bench_find_exe() {
+  local here b
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  if [[ -z "${exe:-}" ]]; then
+    for b in "$here"/build-release/ventaloft "$here"/build/ventaloft; do
+      [[ -x "$b" ]] && { exe="$b"; break; }
+    done
+  fi
+  [[ -x "${exe:-}" ]] || { echo "no built ventaloft found; pass --exe PATH" >&2; return 2; }
+}
+
