@@ -27,19 +27,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/bench/xvfb.sh"
 bench_find_exe || exit 2
 
-work="$(mktemp -d)"
-game_pid=""
-cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  xvfb_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [[ -z "${DISPLAY:-}" ]]; then
-  xvfb_start 1280x1024x24 "$work/xvfb.log" || exit 2
-  export DISPLAY="$XVFB_DISPLAY"
-fi
+bench_session || exit 2
 
 load0=$(cut -d' ' -f1-3 /proc/loadavg)
 for i in $(seq "$runs"); do

@@ -31,19 +31,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/bench/xvfb.sh"
 bench_find_exe || exit 2
 
-work="$(mktemp -d)"
-game_pid=""
-cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  xvfb_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [[ -z "${DISPLAY:-}" ]]; then
-  xvfb_start 1280x1024x24 "$work/xvfb.log" || exit 2
-  export DISPLAY="$XVFB_DISPLAY"
-fi
+bench_session || exit 2
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

@@ -7,6 +7,9 @@
 #   xvfb_stop                 stops the one started.
 #
 #   bench_find_exe            the game: --exe's PATH, else the checkout's build.
+#   bench_session             a work folder (work), the game's pid (game_pid),
+#                             both ended and removed on exit, and an X server
+#                             of its own when there is no DISPLAY.
 #
 # Needs Xvfb (xvfb) and xdpyinfo (x11-utils).
 
@@ -66,3 +69,23 @@ bench_find_exe() {
   [[ -x "${exe:-}" ]] || { echo "no built ventaloft found; pass --exe PATH" >&2; return 2; }
 }
 
+
+# What a start-up benchmark needs around its runs: sets work (a temporary
+# folder) and game_pid (the game a run started, if any); on exit the game is
+# stopped, the X server started here stopped and the folder removed. Without
+# a DISPLAY, starts an X server of its own and exports it.
+bench_session() {
+  work="$(mktemp -d)"
+  game_pid=""
+  trap bench_session_end EXIT
+  if [[ -z "${DISPLAY:-}" ]]; then
+    xvfb_start 1280x1024x24 "$work/xvfb.log" || return 2
+    export DISPLAY="$XVFB_DISPLAY"
+  fi
+}
+
+bench_session_end() {
+  [[ -n "${game_pid:-}" ]] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  xvfb_stop
+  rm -rf "$work"
+}
