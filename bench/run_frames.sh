@@ -4,6 +4,7 @@
 #   bench/run_frames.sh [--exe PATH] [--sizes "540x960 1080x1920"] [--seconds S]
 #                       [--seed N] [--keep DIR] [-- extra game options]
 #   bench/run_frames.sh --summarise TRACE   (sums up a trace already written)
+#   (--keep DIR keeps each size's trace and the game's own output there)
 #
 # For each window size, under an X server of its own (bench/xvfb.sh), starts
 # the game with a fresh data folder and --frame-stats, and drives it by an
@@ -138,5 +139,5 @@ for size in $sizes; do
   summary "$trace" all "$size session"
   summary "$trace" run "$size run"
   scene_changes "$trace"
-  [[ -n "$keep" ]] && { mkdir -p "$keep"; cp "$trace" "$keep/"; }
+  [[ -n "$keep" ]] && { mkdir -p "$keep"; cp "$trace" "$keep/"; cp "$work/out.$size" "$keep/game.$size.log"; }
 done

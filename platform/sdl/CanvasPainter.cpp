@@ -354,8 +354,10 @@ bool CanvasPainter::Visible(const SDL_FRect& r, bool turned) const {
          r.y + r.h + grow > clip_.y;
 }
 
-bool CanvasPainter::Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs) {
+bool CanvasPainter::Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs,
+                            bool exactPictures) {
   box_ = box;
+  sprites_.StartHandOver();
   sprites_.Collect();
   const Uint64 start = SDL_GetPerformanceCounter();
   const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
@@ -371,7 +373,7 @@ bool CanvasPainter::Prepare(const engine::DrawList& list, const Letterbox& box, 
       if (!s->sprite || s->color.a <= 0) continue;
       SpritePlace p = Place(*s);
       SpriteImage image = sprites_.Get(p.file(*s), p.w, p.h, later_ ? SpriteCache::Later::Allowed : SpriteCache::Later::No);
-      if (image.waiting && Visible(p.dst, p.turned)) ready = false;
+      if ((image.waiting || (exactPictures && image && !image.exact)) && Visible(p.dst, p.turned)) ready = false;
     } else if (const auto* t = std::get_if<engine::DrawText>(&item.what)) {
       if (t->text.empty() || t->color.a <= 0) continue;
       TextKey key = Key(*t);
@@ -385,6 +387,9 @@ bool CanvasPainter::Prepare(const engine::DrawList& list, const Letterbox& box, 
     }
   }
   clip_ = {0, 0, 0, 0};
+  // Textures made this frame: a scene's first frame is drawn in the next,
+  // so that it costs no more than any other.
+  if (exactPictures && sprites_.handedOver() > 0) ready = false;
   return ready;
 }
 

@@ -53,8 +53,11 @@ class CanvasPainter {
   // missing texts for up to about `textBudgetMs`. True when every picture
   // and text in view is there to be drawn (a sprite at another size counts),
   // false when the frame would lack some: the caller may keep showing the
-  // last frame and try again next frame.
-  bool Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs);
+  // last frame and try again next frame. With `exactPictures` (a scene's
+  // first frame), a sprite that would be drawn scaled from another size
+  // while its own raster is on its way counts as missing too, and so does
+  // the frame while rasters are being made textures (see SpriteCache::Collect).
+  bool Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs, bool exactPictures = false);
 
   // A sprite raster a list draws in view: its file and raster size.
   struct Picture {

@@ -98,6 +98,45 @@ PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim) {
   return out;
 }
 
+bool ReadyForOwnTexture(PreparedRaster& r, const BlitFormats& formats) {
+  if (!r.picture) return false;
+  SurfacePtr picture;
+  SDL_Surface* from = r.picture.get();
+  if (r.part.w < r.w || r.part.h < r.h) {
+    // The cut is put back in place, the margins transparent.
+    picture.reset(SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, from->format->format));
+    if (!picture) return false;
+    SDL_FillRect(picture.get(), nullptr, 0);
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_Rect at = r.part;
+    SDL_BlitSurface(from, nullptr, picture.get(), &at);
+    from = picture.get();
+  }
+  const Uint32 format = r.opaque ? formats.opaque : formats.blended;
+  if (format != SDL_PIXELFORMAT_UNKNOWN && format != from->format->format) {
+    picture.reset(SDL_ConvertSurfaceFormat(from, format, 0));
+    if (!picture) return false;
+    from = picture.get();
+  }
+  SurfacePtr solid;
+  if (r.solid.w * r.solid.h >= kSolidPixels) {
+    const Uint32 opaque = formats.opaque == SDL_PIXELFORMAT_UNKNOWN ? Uint32(SDL_PIXELFORMAT_RGB888) : formats.opaque;
+    solid.reset(SDL_CreateRGBSurfaceWithFormat(0, r.solid.w, r.solid.h, 32, opaque));
+    if (!solid) return false;
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_Rect inside = r.solid;
+    const bool copied = SDL_BlitSurface(from, &inside, solid.get(), nullptr) == 0;
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+    if (!copied) solid.reset();  // drawn blended as a whole instead
+  }
+  if (picture) r.picture = std::move(picture);
+  SDL_SetSurfaceBlendMode(r.picture.get(), SDL_BLENDMODE_BLEND);
+  r.part = {0, 0, r.w, r.h};
+  r.solidPicture = std::move(solid);
+  r.ownReady = true;
+  return true;
+}
+
 RasterWorker::~RasterWorker() {
   {
     std::lock_guard lock(mutex_);
@@ -139,6 +178,9 @@ void RasterWorker::Loop() {
     ++busy_;
     lock.unlock();
     Done done{job.file, job.w, job.h, PrepareRaster(*job.svg, job.w, job.h, job.trim)};
+    PreparedRaster& made = done.raster;
+    if (made.picture && job.ownTexture && job.ownTexture(made.picture->w, made.picture->h))
+      ReadyForOwnTexture(made, job.formats);
     lock.lock();
     done_.push_back(std::move(done));
     --busy_;

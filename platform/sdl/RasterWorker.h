@@ -3,9 +3,12 @@
 // landmark, a scene's background) never holds up a frame. Only surfaces are
 // made there (SDL_image's SVG rasteriser and SDL's surface blits are safe
 // off the main thread); textures are made from them on the main thread, as
-// SDL's renderers require.
+// SDL's renderers require. A raster too large for the atlas is got ready
+// for a texture of its own there too (its format converted, its opaque
+// middle copied out), so that the main thread only uploads it.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +32,11 @@ struct PreparedRaster {
   int w = 0, h = 0;
   bool opaque = false;  // every pixel opaque (a background): may be drawn unblended
   std::string error;
+  // Got ready for a texture of its own (see ReadyForOwnTexture): `picture`
+  // is the whole raster in the format it is to be drawn from, and
+  // `solidPicture` (where `solid` is large enough) its opaque rectangle.
+  bool ownReady = false;
+  SurfacePtr solidPicture;
 };
 
 // Rasterises `svg` at w x h; with `trim`, fully transparent margins are cut
@@ -37,6 +45,22 @@ struct PreparedRaster {
 inline constexpr int kSolidPixels = 160 * 160;
 PreparedRaster PrepareRaster(const std::string& svg, int w, int h, bool trim);
 
+// The formats a software renderer copies fastest onto its window (see
+// SoftwareBlitFormat): for opaque pictures and for blended ones;
+// SDL_PIXELFORMAT_UNKNOWN where the renderer is another.
+struct BlitFormats {
+  Uint32 opaque = SDL_PIXELFORMAT_UNKNOWN;
+  Uint32 blended = SDL_PIXELFORMAT_UNKNOWN;
+};
+
+// Gets a raster ready to become a texture of its own: a trimmed cut put
+// back in place in the whole w x h picture, the picture converted to the
+// format it is drawn from fastest, and its opaque rectangle (`solid`, when
+// at least kSolidPixels) copied into a picture with no alpha, in the
+// opaque format (RGB888 where none is known). False when memory runs out
+// (the raster is then left as it was). Safe on any thread.
+bool ReadyForOwnTexture(PreparedRaster& raster, const BlitFormats& formats);
+
 class RasterWorker {
  public:
   struct Job {
@@ -44,6 +68,11 @@ class RasterWorker {
     int w = 0, h = 0;
     std::shared_ptr<const std::string> svg;
     bool trim = false;
+    // Whether a raster of this size (trimmed, maybe) needs a texture of its
+    // own; it is then got ready for one in `formats` (see
+    // ReadyForOwnTexture). Called on the raster thread.
+    std::function<bool(int w, int h)> ownTexture;
+    BlitFormats formats;
   };
   struct Done {
     std::string file;

@@ -13,13 +13,10 @@ namespace platform_sdl {
 
 namespace {
 
-// `picture` converted to the format SDL's software renderer blits fastest
-// onto its window (see SoftwareBlitFormat); empty where it is already in it
-// or where the renderer is another.
-SurfacePtr InBlitFormat(SDL_Renderer* renderer, SDL_Surface* picture, bool opaque) {
-  const Uint32 format = SoftwareBlitFormat(renderer, opaque);
-  if (format == SDL_PIXELFORMAT_UNKNOWN || format == picture->format->format) return nullptr;
-  return SurfacePtr(SDL_ConvertSurfaceFormat(picture, format, 0));
+// The formats SDL's software renderer copies fastest onto its window (see
+// SoftwareBlitFormat); unknown where the renderer is another.
+BlitFormats BlitFormatsOf(SDL_Renderer* renderer) {
+  return {.opaque = SoftwareBlitFormat(renderer, true), .blended = SoftwareBlitFormat(renderer, false)};
 }
 
 }  // namespace
@@ -102,19 +99,11 @@ SpriteImage SpriteCache::Fallback(const std::string& file, int w, int h) {
 
 namespace {
 
-// The fully opaque rectangle `solid` of a picture in a texture with no
-// alpha, in the window's own format where the renderer has one (a plain row
-// copy for the software renderer); nullptr when it cannot be made.
-TexturePtr SolidTexture(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_Rect& solid) {
-  Uint32 format = SoftwareBlitFormat(renderer, true);
-  if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGB888;
-  SurfacePtr inner(SDL_CreateRGBSurfaceWithFormat(0, solid.w, solid.h, 32, format));
-  if (!inner) return nullptr;
-  SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-  SDL_Rect from = solid;
-  const bool copied = SDL_BlitSurface(picture, &from, inner.get(), nullptr) == 0;
-  SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
-  if (!copied) return nullptr;
+// A picture's fully opaque rectangle (see ReadyForOwnTexture) as a texture
+// that is copied unblended; nullptr when it cannot be made.
+TexturePtr SolidTexture(SDL_Renderer* renderer, SDL_Surface* inner) {
+  const Uint32 format = inner->format->format;
+  const SDL_Rect solid{0, 0, inner->w, inner->h};
   TexturePtr t(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, solid.w, solid.h));
   if (!t || SDL_UpdateTexture(t.get(), nullptr, inner->pixels, inner->pitch) != 0) return nullptr;
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
@@ -134,21 +123,11 @@ bool SpriteCache::Store(Entry& e, const std::string& file, PreparedRaster raster
   e.part = raster.part;
   e.shown = raster.shown;
   e.solid = raster.solid;
-  e.slot = atlas_.Add(raster.picture.get());
+  if (!raster.ownReady) e.slot = atlas_.Add(raster.picture.get());
   if (e.slot) return true;
-  if (e.part.w < e.w || e.part.h < e.h) {
-    // A texture of its own holds the whole raster: the cut is put back in place.
-    SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, raster.picture->format->format));
-    if (!whole) return false;
-    SDL_FillRect(whole.get(), nullptr, 0);
-    SDL_SetSurfaceBlendMode(raster.picture.get(), SDL_BLENDMODE_NONE);
-    SDL_Rect at = e.part;
-    SDL_BlitSurface(raster.picture.get(), nullptr, whole.get(), &at);
-    raster.picture = std::move(whole);
-    e.part = {0, 0, e.w, e.h};
-  }
-  if (SurfacePtr fast = InBlitFormat(atlas_.renderer(), raster.picture.get(), raster.opaque))
-    raster.picture = std::move(fast);
+  // A texture of its own (the raster thread has got most rasters ready for one).
+  if (!raster.ownReady && !ReadyForOwnTexture(raster, BlitFormatsOf(atlas_.renderer()))) return false;
+  e.part = raster.part;
   e.own.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), raster.picture.get()));
   if (!e.own) {
     engine::log::WarnOnce("sdl-sprite-raster:" + file, "cannot rasterise " + file + ": " + SDL_GetError());
@@ -157,7 +136,7 @@ bool SpriteCache::Store(Entry& e, const std::string& file, PreparedRaster raster
   SDL_SetTextureBlendMode(e.own.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(e.own.get(), SDL_ScaleModeLinear);
   e.opaque = raster.opaque;
-  if (e.solid.w * e.solid.h >= kSolidPixels) e.solidOwn = SolidTexture(atlas_.renderer(), raster.picture.get(), e.solid);
+  if (raster.solidPicture) e.solidOwn = SolidTexture(atlas_.renderer(), raster.solidPicture.get());
   return true;
 }
 
@@ -178,7 +157,14 @@ SpriteImage SpriteCache::Rasterise(const std::string& file, int w, int h, Later 
   if (later == Later::Allowed && w * h >= kLaterPixels) {
     it->second.pending = true;
     ++pending_;
-    worker_.Submit({.file = file, .w = w, .h = h, .svg = std::move(svg), .trim = trim_});
+    // The atlas's sizes never change, so asking it from the raster thread is safe.
+    worker_.Submit({.file = file,
+                    .w = w,
+                    .h = h,
+                    .svg = std::move(svg),
+                    .trim = trim_,
+                    .ownTexture = [&atlas = atlas_](int pw, int ph) { return !atlas.Accepts(pw, ph); },
+                    .formats = BlitFormatsOf(atlas_.renderer())});
     return Fallback(file, w, h);
   }
   if (!Store(it->second, file, PrepareRaster(*svg, w, h, trim_))) {
@@ -199,12 +185,27 @@ void SpriteCache::Adopt(const std::string& file, int w, int h, PreparedRaster ra
 void SpriteCache::Collect(bool wait) {
   if (pending_ == 0) return;
   if (wait) worker_.WaitIdle();
-  for (RasterWorker::Done& done : worker_.TakeDone()) {
+  for (RasterWorker::Done& done : worker_.TakeDone()) arrived_.push_back(std::move(done));
+  // Each raster handed over costs about its pixels' worth of copying: the
+  // first every frame, then more only within the frame's share.
+  while (!arrived_.empty()) {
+    RasterWorker::Done& done = arrived_.front();
+    const long pixels = HandOverPixels(done.raster);
+    if (!wait && handed_ > 0 && handed_ + pixels > kHandOverPixels) break;
+    handed_ += pixels;
     --pending_;
     auto it = textures_.find(KeyView{done.file, done.w, done.h});
-    if (it == textures_.end() || !it->second.pending) continue;  // evicted meanwhile
-    if (!Store(it->second, done.file, std::move(done.raster))) textures_.erase(it);
+    if (it != textures_.end() && it->second.pending && !Store(it->second, done.file, std::move(done.raster)))
+      textures_.erase(it);  // (not found or not pending: evicted meanwhile)
+    arrived_.pop_front();
   }
+}
+
+long SpriteCache::HandOverPixels(const PreparedRaster& raster) {
+  if (!raster.picture) return 0;
+  long pixels = long(raster.picture->w) * raster.picture->h;
+  if (raster.solidPicture) pixels += long(raster.solidPicture->w) * raster.solidPicture->h;
+  return pixels;
 }
 
 SpriteImage SpriteCache::Get(const std::string& file, int width, int height, Later later) {
@@ -223,14 +224,18 @@ SpriteImage SpriteCache::Get(const std::string& file, int width, int height, Lat
     if (SpriteImage image = Image(it->second)) return image;
     return Rasterise(file, w, h, later);  // its atlas page was cleared: the same size again
   }
-  auto [miss, fresh] = lastMiss_.try_emplace(file, frame_);
+  auto [miss, fresh] = lastMiss_.try_emplace(file, Miss{frame_, false});
   // A size asked for again after frames at another is no animation: a
   // picture moving across the window changes size by a pixel as its edges
   // round (one frame 960 tall, the next 961, then 960 again), and each size
-  // gets its exact raster.
+  // gets its exact raster. Nor are two sizes first asked for in one frame
+  // (two tiles of a scrolling ground, a pixel apart as their edges round):
+  // a miss in the frame of the file's last takes that one's answer.
   const bool returning = asked >= 0 && asked < frame_ - 1;
-  bool animating = !fresh && !returning && frame_ - miss->second <= kAnimatingWindow && r.run < kStillFrames;
-  miss->second = frame_;
+  const bool sameFrame = !fresh && miss->second.frame == frame_;
+  bool animating = !fresh && !returning && r.run < kStillFrames &&
+                   (sameFrame ? miss->second.animating : frame_ - miss->second.frame <= kAnimatingWindow);
+  miss->second = {frame_, animating};
   if (animating) return Rasterise(file, CoarseSize(w), CoarseSize(h), later);
   return Rasterise(file, w, h, later);
 }
@@ -239,6 +244,7 @@ void SpriteCache::EndFrame(int maxIdleFrames) {
   // A raster on its way is kept until it arrives.
   EvictIdle(textures_, frame_, maxIdleFrames, [this](const Entry& e) { return e.pending ? frame_ : e.lastUsed; },
             [this](Entry& e) { atlas_.Free(e.slot); });
+  handed_ = 0;
   EvictIdle(requests_, frame_, kAnimatingWindow, [](const Request& r) { return r.last; });
   ++frame_;
 }

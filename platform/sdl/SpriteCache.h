@@ -9,6 +9,7 @@
 // Asked with `Later::Allowed`, a large raster (a landmark, a background) is
 // made on the raster thread instead: until it arrives (Collect), the same
 // file at another size is returned to be drawn scaled, or nothing.
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,13 +57,27 @@ class SpriteCache {
   // one when the file cannot be read or rasterised (logged once per file),
   // or while its raster is being made on the raster thread.
   SpriteImage Get(const std::string& file, int width, int height, Later later = Later::No);
-  // Takes in the rasters the raster thread has finished (main thread, once
-  // a frame before drawing). With `wait`, waits for every one queued first.
+  // Takes in the rasters the raster thread has finished (main thread,
+  // before drawing), as textures: within a frame, the first that arrived,
+  // then more while they come to no more than kHandOverPixels in all; the
+  // rest in the next frames, still pending meanwhile. With `wait`, waits
+  // for every one queued first and takes them all in.
   void Collect(bool wait = false);
+  // A frame's share of taking rasters in starts afresh (so does each frame
+  // ended by EndFrame): for a frame not drawn, the last kept on screen.
+  void StartHandOver() { handed_ = 0; }
+  // The pixels taken in since the frame's share started.
+  long handedOver() const { return handed_; }
+  // The pixels handed over to textures per frame (see Collect): about 6 ms
+  // of copying on a slow machine, a whole 1080x1920 background.
+  static constexpr long kHandOverPixels = 1080L * 1920;
   // Takes in a raster made elsewhere (before the window had a renderer) as
   // the picture of this file at w x h, unless there is one already.
   void Adopt(const std::string& file, int w, int h, PreparedRaster raster);
-  // Rasters queued on the raster thread and not yet collected.
+  // Waits until the raster thread has made every raster queued, without
+  // taking them in (for tests).
+  void WaitRastered() { worker_.WaitIdle(); }
+  // Rasters queued on the raster thread and not yet taken in.
   int pending() const { return pending_; }
   // Ends a frame: entries unused for `maxIdleFrames` frames are dropped.
   void EndFrame(int maxIdleFrames = 300);
@@ -98,6 +113,8 @@ class SpriteCache {
   // Another size of the file that is ready, the nearest in area.
   SpriteImage Fallback(const std::string& file, int w, int h);
   bool Store(Entry& e, const std::string& file, PreparedRaster raster);
+  // The pixels a raster's textures take (see kHandOverPixels).
+  static long HandOverPixels(const PreparedRaster& raster);
   std::shared_ptr<const std::string> Source(const std::string& file);
 
   TextureAtlas& atlas_;
@@ -106,7 +123,13 @@ class SpriteCache {
   // file -> SVG text (nullptr when unreadable), shared with the raster thread
   std::unordered_map<std::string, std::shared_ptr<const std::string>> sources_;
   std::map<Key, Request, std::less<>> requests_;
-  std::unordered_map<std::string, long> lastMiss_;  // file -> frame of its last exact-size miss
+  struct Miss {
+    long frame = 0;
+    bool animating = false;  // what that miss was taken for
+  };
+  std::unordered_map<std::string, Miss> lastMiss_;  // file -> its last exact-size miss
+  std::deque<RasterWorker::Done> arrived_;  // from the raster thread, not yet taken in
+  long handed_ = 0;
   long frame_ = 0;
   int rasterCount_ = 0;
   int pending_ = 0;

@@ -38,6 +38,9 @@ constexpr long kTrimHeapAtFrame = 120;
 // While pictures for a frame are still being made (a new scene's background,
 // its labels), the last frame stays on screen for up to this long
 // (milliseconds) rather than a frame that lacks them or a frame that waits.
+// A scene's first frame waits so for every picture at its own size too (not
+// one drawn scaled from another size meanwhile); the rasters that arrive are
+// handed over to textures a share a frame (see SpriteCache::Collect).
 constexpr Uint64 kHoldAtMostMs = 300;
 // Labels rendered per frame while a new scene starts, in milliseconds (the
 // rest in the next frames, the last frame kept on screen meanwhile); later
@@ -424,6 +427,7 @@ bool WindowPlatform::PollEvents(engine::World& world) {
   if (scene_ != world.sceneName()) {
     scene_ = world.sceneName();
     sceneStartMs_ = SDL_GetTicks64();
+    sceneDrawn_ = false;
   }
   return !quit_;
 }
@@ -473,7 +477,8 @@ void WindowPlatform::Present(const engine::DrawList& list) {
     engine::startup::Step("first labels");
     painter_->sprites().Collect(/*wait=*/true);
     engine::startup::Step("first pictures");
-  } else if (!painter_->Prepare(list, view, now - sceneStartMs_ < kSceneStartMs ? kTextBudgetMs : kNoBudget)) {
+  } else if (!painter_->Prepare(list, view, now - sceneStartMs_ < kSceneStartMs ? kTextBudgetMs : kNoBudget,
+                                /*exactPictures=*/!sceneDrawn_)) {
     if (!holdingSince_) holdingSince_ = now;
     if (now - holdingSince_ < kHoldAtMostMs) {
       if (trace_) TraceFrame(entry, entry, false, true);
@@ -481,6 +486,7 @@ void WindowPlatform::Present(const engine::DrawList& list) {
     }
   }
   holdingSince_ = 0;
+  sceneDrawn_ = true;
   painter_->Draw(list, view);
   const Uint64 drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0;
   if (drawn_ == 0) engine::startup::Step("first drawn");

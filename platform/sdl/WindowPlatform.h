@@ -89,6 +89,7 @@ class WindowPlatform : public engine::Platform {
   std::unique_ptr<FrameTrace> trace_;
   std::string scene_;
   Uint64 sceneStartMs_ = 0;  // SDL ticks when the scene shown started
+  bool sceneDrawn_ = false;  // a frame of the scene shown has been drawn
   Uint64 traceStart_ = 0, frameStart_ = 0, lastFrameEnd_ = 0;
   int rastersBefore_ = 0, textsBefore_ = 0;
   long traced_ = 0;

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "TinyShowcase.h"
+#include "engine/DrawList.h"
+#include "engine/Resources.h"
+#include "platform/sdl/CanvasPainter.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/RasterWorker.h"
 #include "platform/sdl/SpriteCache.h"
@@ -141,6 +144,153 @@ TEST_F(SpriteCacheTest, TakesInARasterMadeBeforeTheWindowHadARenderer) {
   cache.Adopt(star, 50, 40, PrepareRaster(svg.str(), 50, 40, false));  // one there already: ignored
   EXPECT_EQ(cache.size(), 1u);
   EXPECT_TRUE(Same(cache.Get(star, 50, 40), image));
+}
+
+// Two tiles of one scrolling picture, a pixel apart in height as their
+// edges round, are first asked for in the same frame: no animation, each
+// gets its exact raster at once. A size animating over frames still does not.
+TEST_F(SpriteCacheTest, TwoSizesOfAPictureInOneFrameAreNoAnimation) {
+  SpriteCache cache(atlas);
+  SpriteImage upper = cache.Get(star, 100, 120), lower = cache.Get(star, 100, 121);
+  EXPECT_EQ(std::pair(upper.w, upper.h), std::pair(100, 120));
+  EXPECT_EQ(std::pair(lower.w, lower.h), std::pair(100, 121));
+  cache.EndFrame();
+  // Then growing a pixel a frame, two instances a frame: coarse steps.
+  for (int s = 130; s < 150; ++s) {
+    cache.Get(star, s, s);
+    cache.Get(star, s + 100, s + 100);
+    cache.EndFrame();
+  }
+  EXPECT_LT(cache.rasterCount(), 2 + 16) << "every animated size got its own raster";
+}
+
+// Rasters from the raster thread become textures a share a frame: the first
+// that arrived always, more while they come to no more than
+// kHandOverPixels; the rest stay pending (drawn once taken in).
+TEST_F(SpriteCacheTest, RastersFromTheRasterThreadAreTakenInAShareAFrame) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<int> perFrame;  // rasters taken in, frame by frame
+  };
+  const Case cases[] = {
+      {"three large backgrounds: one a frame", {{1200, 1000}, {1200, 1001}, {1200, 1002}}, {1, 1, 1}},
+      {"small enough for the atlas: all in one frame", {{300, 300}, {310, 310}, {320, 320}, {330, 330}}, {4}},
+      {"one larger than the share: alone, but taken", {{2000, 1900}, {400, 400}}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextureAtlas pages(renderer.get());
+    SpriteCache cache(pages);
+    for (auto [w, h] : c.sizes) EXPECT_FALSE(cache.Get(star, w, h, SpriteCache::Later::Allowed)) << w << "x" << h;
+    cache.WaitRastered();
+    std::vector<int> perFrame;
+    for (int frame = 0; frame < 10 && cache.pending() > 0; ++frame) {
+      const int before = cache.pending();
+      cache.Collect();
+      // A second look in the same frame takes in nothing more beyond the share.
+      cache.Collect();
+      perFrame.push_back(before - cache.pending());
+      if (perFrame.back() > 1) {
+        EXPECT_LE(cache.handedOver(), SpriteCache::kHandOverPixels);
+      }
+      int ready = 0;
+      for (auto [w, h] : c.sizes) {
+        SpriteImage image = cache.Get(star, w, h, SpriteCache::Later::Allowed);
+        ready += image && image.exact && image.w == w && image.h == h;
+      }
+      EXPECT_EQ(ready, int(c.sizes.size()) - cache.pending()) << "frame " << frame;
+      cache.EndFrame();
+    }
+    EXPECT_EQ(perFrame, c.perFrame);
+  }
+}
+
+// A large picture made on the raster thread (its format converted and its
+// opaque middle cut out there) is the picture made at once, to the pixel.
+TEST_F(SpriteCacheTest, APictureMadeOnTheRasterThreadIsThePictureMadeAtOnce) {
+  const std::string landmark = sdl_test::AssetsRoot() + "/Images/ChangJing/XiaoHe.svg";
+  const int w = 1080, h = 480;  // too large for an atlas page: a texture of its own
+  // A window's software renderer (SDL's dummy video, no display), so that
+  // the pictures are converted to the format it copies fastest.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  struct Video {
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    ~Video() { if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  } video;
+  ASSERT_TRUE(video.ok) << SDL_GetError();
+  WindowPtr window(SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN));
+  ASSERT_TRUE(window) << SDL_GetError();
+  RendererPtr r(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  ASSERT_TRUE(r) << SDL_GetError();
+  ASSERT_NE(SoftwareBlitFormat(r.get(), true), Uint32(SDL_PIXELFORMAT_UNKNOWN));
+  TextureAtlas laterPages(r.get()), nowPages(r.get());
+  SpriteCache later(laterPages), now(nowPages);
+  EXPECT_FALSE(later.Get(landmark, w, h, SpriteCache::Later::Allowed));
+  later.Collect(/*wait=*/true);
+  SpriteImage a = later.Get(landmark, w, h, SpriteCache::Later::Allowed), b = now.Get(landmark, w, h);
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(SDL_RectEquals(&a.solid, &b.solid));
+  EXPECT_TRUE(SDL_RectEquals(&a.shown, &b.shown));
+  EXPECT_GT(a.solid.w * a.solid.h, kSolidPixels) << "the landmark should have an opaque middle";
+  ASSERT_TRUE(a.solidTexture && b.solidTexture);
+  // Each texture copied unblended onto a cleared window and read back.
+  auto pixels = [&](SDL_Texture* t) {
+    SDL_SetRenderDrawColor(r.get(), 0, 0, 0, 255);
+    SDL_RenderClear(r.get());
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r.get(), t, nullptr, nullptr);
+    SDL_RenderFlush(r.get());
+    std::vector<Uint32> out(size_t(w) * h);
+    SDL_RenderReadPixels(r.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+    return out;
+  };
+  EXPECT_TRUE(pixels(a.texture) == pixels(b.texture));
+  EXPECT_TRUE(pixels(a.solidTexture) == pixels(b.solidTexture));
+  Uint32 fa = 0, fb = 0;
+  SDL_QueryTexture(a.texture, &fa, nullptr, nullptr, nullptr);
+  SDL_QueryTexture(b.texture, &fb, nullptr, nullptr, nullptr);
+  EXPECT_EQ(fa, fb);
+  EXPECT_EQ(fa, SoftwareBlitFormat(r.get(), false));
+}
+
+// The window keeps the last frame on screen while Prepare says no. A
+// scene's first frame waits for its large pictures at their own size and
+// is drawn the frame after they became textures; later frames take another
+// size of a picture, drawn scaled, while their own is being made.
+TEST(CanvasPainterPrepare, AScenesFirstFrameWaitsForItsPicturesAtTheirOwnSize) {
+  TtfGuard ttf;
+  const FontFace& font = FindGameFont();
+  ASSERT_TRUE(font.found()) << font.error;
+  engine::Resources res(sdl_test::AssetsRoot());
+  engine::SpritePtr star = res.LoadSprite("Images/Obj/Star");
+  ASSERT_TRUE(star && !star->file.empty());
+  SurfacePtr drawn(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr r(SDL_CreateSoftwareRenderer(drawn.get()));
+  ASSERT_TRUE(r);
+  CanvasPainter painter(r.get(), font, sdl_test::AssetsRoot());
+  painter.SetPicturesLater(true);
+  const Letterbox box = Letterbox::Fit(540, 960);
+  auto listOf = [&](float side) {  // canvas pixels: half as many in the window
+    engine::DrawList list;
+    list.items.push_back({engine::DrawSprite{star, {100, 100, side, side}, {0.5f, 0.5f}}, false, {}});
+    return list;
+  };
+  const engine::DrawList first = listOf(800);
+  const bool exact = true;
+  EXPECT_FALSE(painter.Prepare(first, box, 1e9, exact)) << "its picture is still being made";
+  painter.sprites().WaitRastered();
+  EXPECT_FALSE(painter.Prepare(first, box, 1e9, exact)) << "the frame that made it a texture";
+  EXPECT_TRUE(painter.Prepare(first, box, 1e9, exact));
+  painter.Draw(first, box);
+  for (int i = 0; i < 20; ++i) painter.EndFrame();
+  // Another size: the one there stands in, but not for a scene's first frame.
+  const engine::DrawList larger = listOf(840);
+  EXPECT_TRUE(painter.Prepare(larger, box, 1e9, !exact));
+  EXPECT_FALSE(painter.Prepare(larger, box, 1e9, exact));
+  painter.sprites().Collect(/*wait=*/true);
+  painter.EndFrame();
+  EXPECT_TRUE(painter.Prepare(larger, box, 1e9, exact));
 }
 
 TEST(CoarseSize, IsAtLeastTheSizeAndWithinAStep) {

@@ -44,7 +44,7 @@ TEST(VisiblePart, AnUprightPictureCopiedByItsVisiblePartLandsWhereTheWholeWould)
   ASSERT_TRUE(star && !star->file.empty() && plane && !plane->file.empty() && landmark && !landmark->file.empty());
 
   const Letterbox box = Letterbox::Fit(540, 960);
-  // One size per picture: two sizes of one file in a frame would be taken
+  // One size per picture: two sizes of one file in a frame may be taken
   // for an animation and drawn scaled.
   struct Case {
     engine::SpritePtr sprite;
