@@ -12,7 +12,7 @@
 # model), start, the autopilot on; then flies the whole run (to distance
 # 10000, or until the energy runs out) or S seconds of it. The trace's frame intervals are then
 # summed up twice: over the whole session, and over the run after the run
-# scene's first frame (the scene change itself is reported apart: the
+# scene's first drawn frame (the scene change itself is reported apart: the
 # longest interval of the frames around each scene change).
 #
 # Printed per size: count, median, p99 and worst interval (ms) and the number
@@ -80,7 +80,9 @@ summary() {
     { scene = $2 }
     from == "run" && !started { if (scene == "GameScene") { started = 1; skip = 1 } }
     from == "run" && !started { next }
-    skip { skip = 0; next }  # the run scene'"'"'s first frame: the scene change, reported apart
+    # The run scene'"'"'s first drawn frame and the frames held before it: the
+    # scene change, reported apart.
+    skip { if ($8 == 1) skip = 0; next }
     from == "run" && scene != "GameScene" { next }
     {
       n++; print $7 > picked
@@ -102,10 +104,12 @@ summary() {
   rm -f "$picked" "$picked.sorted"
 }
 
-# The longest interval within 10 frames after each scene change.
+# The longest interval of each scene change: from the new scene's first
+# frame (held ones too) to 10 frames after its first drawn one.
 scene_changes() {
-  awk '/^#/ { next } { if (prev != "" && $2 != prev) { at = NR; name = prev "->" $2; w = 0 }
-        if (at && NR - at < 10 && $7 > w) { w = $7; best[name] = w }
+  awk '/^#/ { next } { if (prev != "" && $2 != prev) { at = NR; drawnAt = 0; name = prev "->" $2; w = 0 }
+        if (at && !drawnAt && $8 == 1) drawnAt = NR
+        if (at && (!drawnAt || NR - drawnAt < 10) && $7 > w) { w = $7; best[name] = w }
         prev = $2 }
        END { for (k in best) printf "  scene change %-28s worst interval %.2f ms\n", k, best[k] }' "$1"
 }

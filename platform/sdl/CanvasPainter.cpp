@@ -372,7 +372,11 @@ bool CanvasPainter::Prepare(const engine::DrawList& list, const Letterbox& box, 
     if (const auto* s = std::get_if<engine::DrawSprite>(&item.what)) {
       if (!s->sprite || s->color.a <= 0) continue;
       SpritePlace p = Place(*s);
-      SpriteImage image = sprites_.Get(p.file(*s), p.w, p.h, later_ ? SpriteCache::Later::Allowed : SpriteCache::Later::No);
+      // A scene's first frame waits anyway: even its small pictures are made on the raster thread.
+      const SpriteCache::Later later = !later_        ? SpriteCache::Later::No
+                                       : exactPictures ? SpriteCache::Later::Always
+                                                       : SpriteCache::Later::Allowed;
+      SpriteImage image = sprites_.Get(p.file(*s), p.w, p.h, later);
       if ((image.waiting || (exactPictures && image && !image.exact)) && Visible(p.dst, p.turned)) ready = false;
     } else if (const auto* t = std::get_if<engine::DrawText>(&item.what)) {
       if (t->text.empty() || t->color.a <= 0) continue;

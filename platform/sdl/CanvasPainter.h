@@ -56,7 +56,8 @@ class CanvasPainter {
   // last frame and try again next frame. With `exactPictures` (a scene's
   // first frame), a sprite that would be drawn scaled from another size
   // while its own raster is on its way counts as missing too, and so does
-  // the frame while rasters are being made textures (see SpriteCache::Collect).
+  // the frame while rasters are being made textures (see SpriteCache::Collect);
+  // its pictures, small ones too, are made on the raster thread meanwhile.
   bool Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs, bool exactPictures = false);
 
   // A sprite raster a list draws in view: its file and raster size.

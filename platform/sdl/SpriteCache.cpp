@@ -154,7 +154,7 @@ SpriteImage SpriteCache::Rasterise(const std::string& file, int w, int h, Later 
   }
   std::shared_ptr<const std::string> svg = Source(file);
   ++rasterCount_;
-  if (later == Later::Allowed && w * h >= kLaterPixels) {
+  if (later == Later::Always || (later == Later::Allowed && w * h >= kLaterPixels)) {
     it->second.pending = true;
     ++pending_;
     // The atlas's sizes never change, so asking it from the raster thread is safe.

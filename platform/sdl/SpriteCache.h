@@ -40,7 +40,9 @@ struct SpriteImage : AtlasImage {
 
 class SpriteCache {
  public:
-  enum class Later { No, Allowed };
+  // Allowed: a large raster may be made on the raster thread; Always: any
+  // (for a frame that is not drawn until every picture is there).
+  enum class Later { No, Allowed, Always };
   // Rasters of at least this many pixels may be made on the raster thread
   // (about 5 ms of rasterising and more; smaller ones take well under 1 ms).
   static constexpr int kLaterPixels = 160 * 160;

@@ -424,12 +424,16 @@ bool WindowPlatform::PollEvents(engine::World& world) {
   input_.UpdateKeyboardAxis(world.input(), SDL_GetKeyboardState(nullptr));
   input_.RepeatPadDirection(world.input(), SDL_GetTicks64());
   StepVirtualPad();
-  if (scene_ != world.sceneName()) {
-    scene_ = world.sceneName();
-    sceneStartMs_ = SDL_GetTicks64();
-    sceneDrawn_ = false;
-  }
+  FollowScene(world);
+  world_ = &world;
   return !quit_;
+}
+
+void WindowPlatform::FollowScene(const engine::World& world) {
+  if (scene_ == world.sceneName()) return;
+  scene_ = world.sceneName();
+  sceneStartMs_ = SDL_GetTicks64();
+  sceneDrawn_ = false;
 }
 
 float WindowPlatform::NextFrameTime() {
@@ -461,6 +465,8 @@ void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn,
 
 void WindowPlatform::Present(const engine::DrawList& list) {
   const Uint64 entry = trace_ ? SDL_GetPerformanceCounter() : 0;
+  // The frame that changed the scene already shows the new one.
+  if (world_) FollowScene(*world_);
   Uint64 now = SDL_GetTicks64();
   const Letterbox view = letterbox();
   const float halfPixel = view.scale > 0 ? 0.5f / view.scale : 0;  // in canvas pixels

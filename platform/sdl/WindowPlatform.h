@@ -65,6 +65,9 @@ class WindowPlatform : public engine::Platform {
   // One trace line for the frame that ends now (see FrameTrace).
   void TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held);
   void WindowEvent(const SDL_WindowEvent& e, engine::World& world);
+  // Notes the world's scene: a new one starts its first frames (text
+  // budget, pictures at their own size).
+  void FollowScene(const engine::World& world);
   bool AttachVirtualPad();
   void StepVirtualPad();
 
@@ -88,6 +91,7 @@ class WindowPlatform : public engine::Platform {
   // The frame trace, when asked for: moments in performance-counter ticks.
   std::unique_ptr<FrameTrace> trace_;
   std::string scene_;
+  const engine::World* world_ = nullptr;  // the one polled for: its scene changes while it updates
   Uint64 sceneStartMs_ = 0;  // SDL ticks when the scene shown started
   bool sceneDrawn_ = false;  // a frame of the scene shown has been drawn
   Uint64 traceStart_ = 0, frameStart_ = 0, lastFrameEnd_ = 0;

@@ -291,6 +291,13 @@ TEST(CanvasPainterPrepare, AScenesFirstFrameWaitsForItsPicturesAtTheirOwnSize) {
   painter.sprites().Collect(/*wait=*/true);
   painter.EndFrame();
   EXPECT_TRUE(painter.Prepare(larger, box, 1e9, exact));
+  // A small picture, made at once in later frames, is made on the raster
+  // thread for a scene's first frame, which waits for it.
+  const engine::DrawList small = listOf(60);
+  EXPECT_FALSE(painter.Prepare(small, box, 1e9, exact));
+  EXPECT_EQ(painter.sprites().pending(), 1);
+  painter.sprites().Collect(/*wait=*/true);
+  EXPECT_TRUE(painter.Prepare(small, box, 1e9, exact));
 }
 
 TEST(CoarseSize, IsAtLeastTheSizeAndWithinAStep) {
