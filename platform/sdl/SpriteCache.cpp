@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "platform/sdl/IdleEviction.h"
+#include "platform/sdl/SoftBlit.h"
 
 namespace platform_sdl {
 
@@ -115,7 +116,7 @@ TexturePtr SolidTexture(SDL_Renderer* renderer, SDL_Surface* picture, const SDL_
   const bool copied = SDL_BlitSurface(picture, &from, inner.get(), nullptr) == 0;
   SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
   if (!copied) return nullptr;
-  TexturePtr t(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, solid.w, solid.h));
+  TexturePtr t(SDL_CreateTexture(renderer, format, TextureAccessFor(renderer), solid.w, solid.h));
   if (!t || SDL_UpdateTexture(t.get(), nullptr, inner->pixels, inner->pitch) != 0) return nullptr;
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
   return t;
@@ -149,7 +150,7 @@ bool SpriteCache::Store(Entry& e, const std::string& file, PreparedRaster raster
   }
   if (SurfacePtr fast = InBlitFormat(atlas_.renderer(), raster.picture.get(), raster.opaque))
     raster.picture = std::move(fast);
-  e.own.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), raster.picture.get()));
+  e.own.reset(TextureFromSurface(atlas_.renderer(), raster.picture.get()));
   if (!e.own) {
     engine::log::WarnOnce("sdl-sprite-raster:" + file, "cannot rasterise " + file + ": " + SDL_GetError());
     return false;
