@@ -6,6 +6,7 @@
 
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/IdleEviction.h"
+#include "platform/sdl/SoftBlit.h"
 #include "platform/sdl/TextFit.h"
 
 namespace platform_sdl {
@@ -175,7 +176,7 @@ AtlasImage CanvasPainter::TintedMask(int radius, int band, SDL_Color color) {
         row[x] = a << 24 | Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
       }
     }
-    e.texture.reset(SDL_CreateTexture(renderer_, mask->format->format, SDL_TEXTUREACCESS_STATIC, mask->w, mask->h));
+    e.texture.reset(SDL_CreateTexture(renderer_, mask->format->format, TextureAccessFor(renderer_), mask->w, mask->h));
     if (!e.texture || SDL_UpdateTexture(e.texture.get(), nullptr, mask->pixels, mask->pitch) != 0) {
       e.texture.reset();
       return {};
@@ -257,6 +258,7 @@ void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
     std::visit([this](const auto& what) { DrawOne(what); }, item.what);
   }
   Flush();
+  soft_.Flush(renderer_);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -422,16 +424,17 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
     // Only its visible part: the margins around would be blended for nothing.
     const bool whole = image.rect.w == image.w && image.rect.h == image.h;
     if (!whole || !Unscaled(src, dst)) {
-      SDL_RenderCopyF(renderer_, image.texture, &src, &dst);
+      Copy(image.texture, src, dst);
     } else if (VisiblePart(image.shown, src, dst)) {
       const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
       if (plain && image.solidTexture)
         CopySolidApart(image, p.dst);
       else
-        SDL_RenderCopyF(renderer_, image.texture, &src, &dst);
+        Copy(image.texture, src, dst);
     }
   } else {
     // Counter-clockwise on the y-up canvas is clockwise in SDL's y-down angles.
+    soft_.Flush(renderer_);
     turned_.Draw({.file = p.file(s),
                   .texture = image.texture,
                   .rect = image.rect,
@@ -460,11 +463,18 @@ void CanvasPainter::CopySolidApart(const SpriteImage& image, const SDL_FRect& at
     if (r.w <= 0 || r.h <= 0) return;
     const SDL_Rect src{image.rect.x + r.x, image.rect.y + r.y, r.w, r.h};
     const SDL_FRect dst{at.x + float(r.x), at.y + float(r.y), float(r.w), float(r.h)};
-    SDL_RenderCopyF(renderer_, image.texture, &src, &dst);
+    Copy(image.texture, src, dst);
   };
   for (const SDL_Rect& r : pieces) copy(r);
   const SDL_FRect dst{at.x + float(o.x), at.y + float(o.y), float(o.w), float(o.h)};
-  SDL_RenderCopyF(renderer_, image.solidTexture, nullptr, &dst);
+  Copy(image.solidTexture, {0, 0, o.w, o.h}, dst);
+}
+
+void CanvasPainter::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+  if (!batching_ && handCopies_ && Unscaled(src, dst) && soft_.Add(renderer_, texture, src, int(dst.x), int(dst.y), clip_))
+    return;
+  soft_.Flush(renderer_);
+  SDL_RenderCopyF(renderer_, texture, &src, &dst);
 }
 
 void CanvasPainter::SetModes(const SpriteImage& image, const SpritePlace& p, SDL_Color c) {
@@ -539,6 +549,7 @@ bool CanvasPainter::CopiedShape(SDL_FRect r, float radius, float band, SDL_Color
       if (row == 1 && col == 1) {
         if (bd > 0) continue;
         const SDL_Rect middle{xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]};
+        soft_.Flush(renderer_);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRect(renderer_, &middle);
         ++drawCalls_;
@@ -548,7 +559,7 @@ bool CanvasPainter::CopiedShape(SDL_FRect r, float radius, float band, SDL_Color
         for (int x = xs[col]; x < xs[col + 1]; x += span[col]) {
           const int w = std::min(span[col], xs[col + 1] - x), h = std::min(span[row], ys[row + 1] - y);
           const SDL_Rect src{mx + from[col], my + from[row], w, h}, dst{x, y, w, h};
-          SDL_RenderCopy(renderer_, mask.texture, &src, &dst);
+          Copy(mask.texture, src, {float(dst.x), float(dst.y), float(dst.w), float(dst.h)});
           ++drawCalls_;
         }
       }
@@ -610,6 +621,7 @@ void CanvasPainter::DrawOne(const engine::DrawRect& d) {
     AddRoundedOutline(geometry_, f, radius, std::max(d.outline * scale, 1.0f), ToSdl(d.outlineColor));
   if (geometry_.indices.empty()) return;
   Flush();
+  soft_.Flush(renderer_);
   SDL_RenderGeometry(renderer_, nullptr, geometry_.vertices.data(), static_cast<int>(geometry_.vertices.size()),
                      geometry_.indices.data(), static_cast<int>(geometry_.indices.size()));
   ++drawCalls_;
@@ -655,7 +667,7 @@ void CanvasPainter::DrawOne(const engine::DrawText& t) {
   SDL_SetTextureAlphaMod(tex.texture, c.a);
   SDL_Rect src = tex.rect;
   if (Unscaled(src, dst) && !VisiblePart(tex.shown, src, dst)) return;
-  SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+  Copy(tex.texture, src, dst);
   ++drawCalls_;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/DrawList.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/RoundedRect.h"
+#include "platform/sdl/SoftBlit.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/TurnedCopies.h"
@@ -73,6 +74,10 @@ class CanvasPainter {
   // The labels a list draws, as the text cache knows them (see TextCache::Adopt).
   static std::vector<TextKey> TextsOf(const engine::DrawList& list, const Letterbox& box);
 
+  // On the software renderer, upright copies at their own size are done by
+  // hand (see SoftBlit) unless turned off (for comparing with SDL's own).
+  void SetHandCopies(bool on) { handCopies_ = on; }
+
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
   TextureAtlas& atlas() { return atlas_; }
@@ -106,6 +111,9 @@ class CanvasPainter {
   // Copies an upright, untinted picture placed at `at`: its opaque
   // rectangle unblended, the rest of its visible part blended.
   void CopySolidApart(const SpriteImage& image, const SDL_FRect& at);
+  // Copies `src` of a texture onto `dst`: by hand where SoftCopy can, by
+  // the renderer otherwise.
+  void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
   void BatchedSprite(const engine::DrawSprite& s, const SpritePlace& p, const SpriteImage& image, SDL_Color c,
                      int flip, engine::Vec2 pivot);
   void DrawOne(const engine::DrawRect& r);
@@ -137,10 +145,12 @@ class CanvasPainter {
   std::string assetsRoot_;
   bool batching_;
   bool later_ = false;
+  bool handCopies_ = true;
   TextureAtlas atlas_;  // before the caches: they keep places in it
   SpriteCache sprites_;
   TurnedCopies turned_;  // the software renderer's turned sprites
   TextCache texts_;
+  SoftCopies soft_;  // the software renderer's copies done by hand, waiting for the frame's next SDL draw
   Geometry geometry_;
   SDL_Texture* batchTexture_ = nullptr;
   Geometry batch_;

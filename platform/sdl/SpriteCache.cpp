@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "platform/sdl/IdleEviction.h"
+#include "platform/sdl/SoftBlit.h"
 
 namespace platform_sdl {
 
@@ -104,7 +105,7 @@ namespace {
 TexturePtr SolidTexture(SDL_Renderer* renderer, SDL_Surface* inner) {
   const Uint32 format = inner->format->format;
   const SDL_Rect solid{0, 0, inner->w, inner->h};
-  TexturePtr t(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, solid.w, solid.h));
+  TexturePtr t(SDL_CreateTexture(renderer, format, TextureAccessFor(renderer), solid.w, solid.h));
   if (!t || SDL_UpdateTexture(t.get(), nullptr, inner->pixels, inner->pitch) != 0) return nullptr;
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
   return t;
@@ -128,7 +129,7 @@ bool SpriteCache::Store(Entry& e, const std::string& file, PreparedRaster raster
   // A texture of its own (the raster thread has got most rasters ready for one).
   if (!raster.ownReady && !ReadyForOwnTexture(raster, BlitFormatsOf(atlas_.renderer()))) return false;
   e.part = raster.part;
-  e.own.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), raster.picture.get()));
+  e.own.reset(TextureFromSurface(atlas_.renderer(), raster.picture.get()));
   if (!e.own) {
     engine::log::WarnOnce("sdl-sprite-raster:" + file, "cannot rasterise " + file + ": " + SDL_GetError());
     return false;

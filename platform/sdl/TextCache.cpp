@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "platform/sdl/IdleEviction.h"
+#include "platform/sdl/SoftBlit.h"
 #include "platform/sdl/TextFit.h"
 
 namespace platform_sdl {
@@ -120,7 +121,7 @@ bool TextCache::Store(const TextKey& key, Entry& e, SurfacePtr surface) {
     e.shown = VisibleBounds(surface.get());
     e.slot = atlas_.Add(surface.get());
     if (e.slot) return true;
-    e.own.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), surface.get()));
+    e.own.reset(TextureFromSurface(atlas_.renderer(), surface.get()));
   }
   if (!e.own) {
     engine::log::WarnOnce("sdl-text:" + key.text, "cannot render text \"" + key.text + "\": " + SDL_GetError());

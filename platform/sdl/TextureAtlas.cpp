@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "platform/sdl/SoftBlit.h"
 
 namespace platform_sdl {
 
@@ -162,7 +163,7 @@ bool TextureAtlas::Accepts(int w, int h) const {
 bool TextureAtlas::NewPage(Uint32 format) {
   if (pageCount() >= options_.maxPages) return false;
   const int side = options_.pageSize;
-  TexturePtr tex(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, side, side));
+  TexturePtr tex(SDL_CreateTexture(renderer_, format, TextureAccessFor(renderer_), side, side));
   if (!tex) {
     engine::log::WarnOnce("sdl-atlas", std::string("cannot make an atlas page: ") + SDL_GetError());
     return false;

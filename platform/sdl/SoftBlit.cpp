@@ -1,0 +1,185 @@
+#include "platform/sdl/SoftBlit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform_sdl {
+
+namespace {
+
+inline Uint32 BlendPixel(Uint32 s, Uint32 d) {
+  const Uint32 a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  Uint32 out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+    out |= ((sc * a >> 8) + (dc * (255 - a) >> 8)) << shift;
+  }
+  return out;
+}
+
+#if defined(__SSE2__)
+// Two pixels' channels as 16-bit lanes blended; `a` holds each pixel's
+// alpha in its four lanes.
+inline __m128i BlendHalf(__m128i s, __m128i d, __m128i a) {
+  const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, a), 8), _mm_srli_epi16(_mm_mullo_epi16(d, inverse), 8));
+}
+
+// Four pixels blended.
+inline __m128i Blend4(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_srli_epi32(s, 24);  // each pixel's alpha in its low byte
+  // Alpha into all four 16-bit lanes of its pixel.
+  __m128i a = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+  const __m128i aLo = _mm_unpacklo_epi32(a, a), aHi = _mm_unpackhi_epi32(a, a);
+  const __m128i lo = BlendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), aLo);
+  const __m128i hi = BlendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), aHi);
+  const __m128i mixed = _mm_packus_epi16(lo, hi);
+  // Alpha 255 takes the picture, 0 the window, as SDL's blend does.
+  const __m128i full = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+  const __m128i none = _mm_cmpeq_epi32(alpha, zero);
+  const __m128i out = _mm_or_si128(_mm_and_si128(full, s), _mm_andnot_si128(full, mixed));
+  return _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out));
+}
+#endif
+
+void BlendRow(const Uint32* s, Uint32* d, int w) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+  for (; x + 4 <= w; x += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i alpha = _mm_and_si128(sv, alphaBits);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) continue;  // all clear
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {  // all opaque
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), sv);
+      continue;
+    }
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), Blend4(sv, dv));
+  }
+#endif
+  for (; x < w; ++x) d[x] = BlendPixel(s[x], d[x]);
+}
+
+template <typename T>
+T* Row(T* pixels, int pitch, int y) {
+  using Byte = std::conditional_t<std::is_const_v<T>, const Uint8, Uint8>;
+  return reinterpret_cast<T*>(reinterpret_cast<Byte*>(pixels) + long(y) * pitch);
+}
+
+}  // namespace
+
+void BlendRows(PixelRows src, PixelRowsOut dst, int w, int h) {
+  for (int y = 0; y < h; ++y)
+    BlendRow(Row(static_cast<const Uint32*>(src.pixels), src.pitch, y), Row(static_cast<Uint32*>(dst.pixels), dst.pitch, y), w);
+}
+
+void CopyRows(PixelRows src, PixelRowsOut dst, int w, int h) {
+  for (int y = 0; y < h; ++y)
+    std::memcpy(Row(static_cast<Uint32*>(dst.pixels), dst.pitch, y), Row(static_cast<const Uint32*>(src.pixels), src.pitch, y),
+                size_t(w) * 4);
+}
+
+bool BlendsByHand(Uint32 src, Uint32 dst) {
+  int sb = 0, db = 0;
+  Uint32 sr, sg, sbm, sa, dr, dg, dbm, da;
+  if (!SDL_PixelFormatEnumToMasks(src, &sb, &sr, &sg, &sbm, &sa) ||
+      !SDL_PixelFormatEnumToMasks(dst, &db, &dr, &dg, &dbm, &da))
+    return false;
+  return sb == 32 && db == 32 && sa == 0xFF000000u && da == 0 && sr == dr && sg == dg && sbm == dbm;
+}
+
+bool SoftCopies::Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, int x, int y,
+                     const SDL_Rect& clip) {
+  if (SDL_GetRenderTarget(renderer)) return false;
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  if (!window) return false;
+  // Drawn where SDL would only with the whole window as the viewport, unscaled.
+  SDL_Rect viewport{};
+  float sx = 0, sy = 0;
+  SDL_RenderGetViewport(renderer, &viewport);
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  if (viewport.x != 0 || viewport.y != 0 || sx != 1 || sy != 1) return false;
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
+  SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetTextureBlendMode(texture, &mode);
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  if ((mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) || r != 255 || g != 255 || b != 255 || a != 255)
+    return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+  if (mode == SDL_BLENDMODE_BLEND ? !BlendsByHand(format, surface->format->format) : format != surface->format->format)
+    return false;
+  // The part of the copy inside the clip, the window and the texture.
+  SDL_Rect src = from, area{x, y, from.w, from.h}, bounds{0, 0, surface->w, surface->h}, clipped;
+  if (!SDL_IntersectRect(&area, &clip, &clipped) || !SDL_IntersectRect(&clipped, &bounds, &area)) return true;
+  src.x += area.x - x;
+  src.y += area.y - y;
+  if (src.x < 0 || src.y < 0 || src.x + area.w > tw || src.y + area.h > th) return false;
+  // A streaming texture of the software renderer is a surface of its own:
+  // locking gives its pixels, which stay where they are while it lives.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, &src, &pixels, &pitch) != 0) return false;
+  SDL_UnlockTexture(texture);
+  if (surface != surface_) {
+    Flush(renderer);
+    surface_ = surface;
+  }
+  if (copies_.empty()) {
+    top_ = area.y;
+    bottom_ = area.y + area.h;
+  }
+  top_ = std::min(top_, area.y);
+  bottom_ = std::max(bottom_, area.y + area.h);
+  copies_.push_back({static_cast<const Uint8*>(pixels), pitch, area, mode == SDL_BLENDMODE_BLEND});
+  return true;
+}
+
+void SoftCopies::Flush(SDL_Renderer* renderer) {
+  if (copies_.empty()) return;
+  SDL_RenderFlush(renderer);
+  auto* window = static_cast<Uint8*>(surface_->pixels);
+  const int pitch = surface_->pitch;
+  for (int y0 = top_; y0 < bottom_; y0 += kBand) {
+    const int y1 = std::min(y0 + kBand, bottom_);
+    for (const Copy& c : copies_) {
+      const int from = std::max(y0, c.to.y), to = std::min(y1, c.to.y + c.to.h);
+      if (from >= to) continue;
+      const PixelRows src{c.src + long(from - c.to.y) * c.pitch, c.pitch};
+      const PixelRowsOut dst{window + long(from) * pitch + c.to.x * 4, pitch};
+      if (c.blend)
+        BlendRows(src, dst, c.to.w, to - from);
+      else
+        CopyRows(src, dst, c.to.w, to - from);
+    }
+  }
+  copies_.clear();
+}
+
+SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+  if (TextureAccessFor(renderer) != SDL_TEXTUREACCESS_STREAMING) return SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_Texture* t = SDL_CreateTexture(renderer, surface->format->format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+  if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) == 0) return t;
+  if (t) SDL_DestroyTexture(t);
+  return SDL_CreateTextureFromSurface(renderer, surface);
+}
+
+int TextureAccessFor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  const bool software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  return software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+}
+
+}  // namespace platform_sdl

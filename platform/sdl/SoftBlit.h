@@ -1,0 +1,85 @@
+#pragma once
+// The software renderer's most common copies done here instead of by SDL:
+// an upright picture copied at its own size onto an opaque 32-bit window,
+// blended (straight alpha) or plain. SDL blends such a copy one pixel at a
+// time and copies rows with non-temporal stores (which the blends after it
+// then read back from memory); these take four pixels at a time with SSE2
+// (one at a time where there is none) and copy rows with memcpy.
+//
+// The blend's arithmetic is SDL's own, bit for bit, so a frame drawn either
+// way is the same: for each colour channel, with the picture's alpha a,
+//   a == 0: the window's;  a == 255: the picture's;
+//   else (s * a >> 8) + (d * (255 - a) >> 8).
+// The window's unused fourth byte is left undefined.
+#include <vector>
+
+#include <SDL.h>
+
+namespace platform_sdl {
+
+// Rows of 32-bit pixels: `pitch` in bytes.
+struct PixelRows {
+  const void* pixels = nullptr;
+  int pitch = 0;
+};
+struct PixelRowsOut {
+  void* pixels = nullptr;
+  int pitch = 0;
+};
+
+// Blends w x h pixels of straight-alpha ARGB (alpha in the top byte) onto
+// opaque pixels whose colour channels lie where the picture's do.
+void BlendRows(PixelRows src, PixelRowsOut dst, int w, int h);
+// Copies w x h 32-bit pixels as they are.
+void CopyRows(PixelRows src, PixelRowsOut dst, int w, int h);
+
+// Whether a picture in `src` blends onto `dst` by BlendRows: a straight
+// alpha 32-bit picture with alpha on top, onto a 32-bit format with no
+// alpha and the same colour channels.
+bool BlendsByHand(Uint32 src, Uint32 dst);
+
+// Copies of textures of the software renderer onto its window, each at its
+// own size: blended when the texture's blend mode is SDL_BLENDMODE_BLEND,
+// plain when it is SDL_BLENDMODE_NONE. They wait until Flush, which does
+// them in order band by band of the window's rows, so that the rows being
+// drawn stay in the processor's cache while every copy reaching them is
+// done (a frame copies its ground, 2 MB at 540 x 960, then blends over it).
+// The painter flushes before it draws anything by SDL and at the end of a
+// frame; the pictures a frame has drawn from are not changed before the
+// frame ends (the atlas clears no page a frame has drawn from).
+class SoftCopies {
+ public:
+  // Takes the copy of `from` at (x, y), clipped to `clip`, when it can be
+  // done exactly as SDL would: the renderer draws onto its window (no
+  // target texture, whole-window viewport, no scale), the texture is a
+  // streaming one (its pixels can be read), not modulated, and its format
+  // and the window's suit. False otherwise, with nothing taken.
+  bool Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, int x, int y, const SDL_Rect& clip);
+  // Does the copies taken, after what SDL has queued.
+  void Flush(SDL_Renderer* renderer);
+  bool empty() const { return copies_.empty(); }
+
+  // Rows of the window done together.
+  static constexpr int kBand = 32;
+
+ private:
+  struct Copy {
+    const Uint8* src;
+    int pitch;
+    SDL_Rect to;  // on the window, clipped
+    bool blend;
+  };
+  std::vector<Copy> copies_;
+  SDL_Surface* surface_ = nullptr;
+  int top_ = 0, bottom_ = 0;  // the rows the copies reach
+};
+
+// The access a texture of `renderer` is made with so that SoftCopy can read
+// it: streaming on the software renderer (its pixels are the texture's own
+// surface there), static elsewhere.
+int TextureAccessFor(SDL_Renderer* renderer);
+// A texture of `renderer` holding `surface` (in the surface's format where
+// the texture is made for SoftCopy), or nullptr with SDL's error.
+SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
+
+}  // namespace platform_sdl
