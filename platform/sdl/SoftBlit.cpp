@@ -187,6 +187,13 @@ bool SoftCopies::Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
   Uint32 format = 0;
   int access = 0, tw = 0, th = 0;
   if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
+  // A format the renderer converts to one of its own keeps the texture's
+  // pixels elsewhere: locking it would not give them.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, format) ==
+          info.texture_formats + info.num_texture_formats)
+    return false;
   SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
   Uint8 r = 0, g = 0, b = 0, a = 0;
   SDL_GetTextureBlendMode(texture, &mode);
