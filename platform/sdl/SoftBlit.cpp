@@ -235,18 +235,40 @@ void SoftCopies::Flush(SDL_Renderer* renderer) {
   SDL_RenderFlush(renderer);
   auto* window = static_cast<Uint8*>(surface_->pixels);
   const int pitch = surface_->pitch;
+  // The plain copies (the ground, a picture's opaque middle): what a later
+  // one covers of an earlier one is not copied (it would be overwritten).
+  std::vector<int> plain;
+  for (int i = 0; i < static_cast<int>(copies_.size()); ++i)
+    if (copies_[i].kind == Kind::Copy) plain.push_back(i);
+  auto run = [&](const Copy& c, int x, int w, int from, int to) {
+    const PixelRows src{c.src + long(from - c.to.y) * c.pitch + (x - c.to.x) * 4, c.pitch};
+    const PixelRowsOut dst{window + long(from) * pitch + x * 4, pitch};
+    switch (c.kind) {
+      case Kind::Copy: CopyRows(src, dst, w, to - from); break;
+      case Kind::Blend: BlendRows(src, dst, w, to - from); break;
+      case Kind::Fill: FillRows(dst, w, to - from, c.color, *surface_->format); break;
+    }
+  };
   for (int y0 = top_; y0 < bottom_; y0 += kBand) {
     const int y1 = std::min(y0 + kBand, bottom_);
-    for (const Copy& c : copies_) {
+    for (int i = 0; i < static_cast<int>(copies_.size()); ++i) {
+      const Copy& c = copies_[i];
       const int from = std::max(y0, c.to.y), to = std::min(y1, c.to.y + c.to.h);
       if (from >= to) continue;
-      const PixelRows src{c.src + long(from - c.to.y) * c.pitch, c.pitch};
-      const PixelRowsOut dst{window + long(from) * pitch + c.to.x * 4, pitch};
-      switch (c.kind) {
-        case Kind::Copy: CopyRows(src, dst, c.to.w, to - from); break;
-        case Kind::Blend: BlendRows(src, dst, c.to.w, to - from); break;
-        case Kind::Fill: FillRows(dst, c.to.w, to - from, c.color, *surface_->format); break;
+      int left = c.to.x, right = c.to.x + c.to.w;
+      int coverLeft = right, coverRight = right;  // the span a later plain copy covers on these rows
+      if (c.kind == Kind::Copy) {
+        for (int j : plain) {
+          const SDL_Rect& o = copies_[j].to;
+          if (j <= i || o.y > from || o.y + o.h < to || o.x >= right || o.x + o.w <= left) continue;
+          if (std::min(o.x + o.w, right) - std::max(o.x, left) > coverRight - coverLeft) {
+            coverLeft = std::max(o.x, left);
+            coverRight = std::min(o.x + o.w, right);
+          }
+        }
       }
+      if (coverLeft > left) run(c, left, coverLeft - left, from, to);
+      if (right > coverRight) run(c, coverRight, right - coverRight, from, to);
     }
   }
   copies_.clear();
