@@ -549,10 +549,11 @@ bool CanvasPainter::CopiedShape(SDL_FRect r, float radius, float band, SDL_Color
       if (row == 1 && col == 1) {
         if (bd > 0) continue;
         const SDL_Rect middle{xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]};
+        ++drawCalls_;
+        if (handCopies_ && soft_.AddFill(renderer_, middle, color, clip_)) continue;
         soft_.Flush(renderer_);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRect(renderer_, &middle);
-        ++drawCalls_;
         continue;
       }
       for (int y = ys[row]; y < ys[row + 1]; y += span[row]) {

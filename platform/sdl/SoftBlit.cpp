@@ -76,12 +76,65 @@ T* Row(T* pixels, int pitch, int y) {
 
 }  // namespace
 
+// Asks for a row's cache lines ahead of its use: a picture's rows lie a
+// page or more apart (an atlas page's pitch is 4 KB), which the processor's
+// own prefetching does not follow, so each row would start with a wait.
+inline void Prefetch(const void* row, int bytes) {
+  const auto* p = static_cast<const char*>(row);
+  for (int at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+  __builtin_prefetch(p + bytes - 1);
+}
+
 void BlendRows(PixelRows src, PixelRowsOut dst, int w, int h) {
-  for (int y = 0; y < h; ++y)
-    BlendRow(Row(static_cast<const Uint32*>(src.pixels), src.pitch, y), Row(static_cast<Uint32*>(dst.pixels), dst.pitch, y), w);
+  constexpr int kAhead = 3;
+  const auto* s = static_cast<const Uint32*>(src.pixels);
+  auto* d = static_cast<Uint32*>(dst.pixels);
+  for (int y = 0; y < std::min(kAhead, h); ++y) Prefetch(Row(s, src.pitch, y), w * 4);
+  for (int y = 0; y < h; ++y) {
+    if (y + kAhead < h) Prefetch(Row(s, src.pitch, y + kAhead), w * 4);
+    BlendRow(Row(s, src.pitch, y), Row(d, dst.pitch, y), w);
+  }
+}
+
+void FillRows(PixelRowsOut dst, int w, int h, SDL_Color c, const SDL_PixelFormat& format) {
+  const Uint32 inva = 255 - c.a;
+  // The colour as it lands (times its alpha), in the window's channels.
+  const Uint32 r = c.r * c.a / 255, g = c.g * c.a / 255, b = c.b * c.a / 255;
+  const Uint32 add = r << format.Rshift | g << format.Gshift | b << format.Bshift;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), keep = _mm_set1_epi16(short(inva)), one = _mm_set1_epi16(1);
+  const __m128i addv = _mm_unpacklo_epi8(_mm_set1_epi32(int(add)), zero);
+  // x / 255 for x up to 255 * 255, exactly: (x + 1 + (x >> 8)) >> 8.
+  auto half = [&](__m128i d) {
+    const __m128i x = _mm_mullo_epi16(d, keep);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8), addv);
+  };
+#endif
+  for (int y = 0; y < h; ++y) {
+    auto* row = Row(static_cast<Uint32*>(dst.pixels), dst.pitch, y);
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= w; x += 4) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                       _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)), half(_mm_unpackhi_epi8(d, zero))));
+    }
+#endif
+    for (; x < w; ++x) {
+      const Uint32 d = row[x];
+      Uint32 out = 0;
+      for (Uint32 shift : {format.Rshift, format.Gshift, format.Bshift})
+        out |= (((d >> shift) & 0xFF) * inva / 255) << shift;
+      row[x] = out + add;
+    }
+  }
 }
 
 void CopyRows(PixelRows src, PixelRowsOut dst, int w, int h) {
+  if (src.pitch == w * 4 && dst.pitch == w * 4) {  // whole rows one after another: one copy
+    std::memcpy(dst.pixels, src.pixels, size_t(w) * 4 * h);
+    return;
+  }
   for (int y = 0; y < h; ++y)
     std::memcpy(Row(static_cast<Uint32*>(dst.pixels), dst.pitch, y), Row(static_cast<const Uint32*>(src.pixels), src.pitch, y),
                 size_t(w) * 4);
@@ -96,20 +149,51 @@ bool BlendsByHand(Uint32 src, Uint32 dst) {
   return sb == 32 && db == 32 && sa == 0xFF000000u && da == 0 && sr == dr && sg == dg && sbm == dbm;
 }
 
-bool SoftCopies::Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, int x, int y,
-                     const SDL_Rect& clip) {
-  if (SDL_GetRenderTarget(renderer)) return false;
+SDL_Surface* SoftCopies::WindowOf(SDL_Renderer* renderer) {
+  if (SDL_GetRenderTarget(renderer)) return nullptr;
   SDL_Window* window = SDL_RenderGetWindow(renderer);
-  if (!window) return false;
+  if (!window) return nullptr;
   // Drawn where SDL would only with the whole window as the viewport, unscaled.
   SDL_Rect viewport{};
   float sx = 0, sy = 0;
   SDL_RenderGetViewport(renderer, &viewport);
   SDL_RenderGetScale(renderer, &sx, &sy);
-  if (viewport.x != 0 || viewport.y != 0 || sx != 1 || sy != 1) return false;
+  if (viewport.x != 0 || viewport.y != 0 || sx != 1 || sy != 1) return nullptr;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Amask != 0 || SDL_MUSTLOCK(surface))
+    return nullptr;
+  return surface;
+}
+
+void SoftCopies::Queue(SDL_Surface* surface, SDL_Renderer* renderer, const Uint8* src, int pitch, SDL_Rect area,
+                       Kind kind, SDL_Color color) {
+  if (surface != surface_) {
+    Flush(renderer);
+    surface_ = surface;
+  }
+  if (copies_.empty()) {
+    top_ = area.y;
+    bottom_ = area.y + area.h;
+  }
+  top_ = std::min(top_, area.y);
+  bottom_ = std::max(bottom_, area.y + area.h);
+  copies_.push_back({src, pitch, area, kind, color});
+}
+
+bool SoftCopies::Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, int x, int y,
+                     const SDL_Rect& clip) {
+  SDL_Surface* surface = WindowOf(renderer);
+  if (!surface) return false;
   Uint32 format = 0;
   int access = 0, tw = 0, th = 0;
   if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
+  // A format the renderer converts to one of its own keeps the texture's
+  // pixels elsewhere: locking it would not give them.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, format) ==
+          info.texture_formats + info.num_texture_formats)
+    return false;
   SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
   Uint8 r = 0, g = 0, b = 0, a = 0;
   SDL_GetTextureBlendMode(texture, &mode);
@@ -117,8 +201,6 @@ bool SoftCopies::Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
   SDL_GetTextureAlphaMod(texture, &a);
   if ((mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) || r != 255 || g != 255 || b != 255 || a != 255)
     return false;
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
   if (mode == SDL_BLENDMODE_BLEND ? !BlendsByHand(format, surface->format->format) : format != surface->format->format)
     return false;
   // The part of the copy inside the clip, the window and the texture.
@@ -133,17 +215,18 @@ bool SoftCopies::Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
   int pitch = 0;
   if (SDL_LockTexture(texture, &src, &pixels, &pitch) != 0) return false;
   SDL_UnlockTexture(texture);
-  if (surface != surface_) {
-    Flush(renderer);
-    surface_ = surface;
-  }
-  if (copies_.empty()) {
-    top_ = area.y;
-    bottom_ = area.y + area.h;
-  }
-  top_ = std::min(top_, area.y);
-  bottom_ = std::max(bottom_, area.y + area.h);
-  copies_.push_back({static_cast<const Uint8*>(pixels), pitch, area, mode == SDL_BLENDMODE_BLEND});
+  Queue(surface, renderer, static_cast<const Uint8*>(pixels), pitch, area,
+        mode == SDL_BLENDMODE_BLEND ? Kind::Blend : Kind::Copy, {});
+  return true;
+}
+
+bool SoftCopies::AddFill(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Color color, const SDL_Rect& clip) {
+  SDL_Surface* surface = WindowOf(renderer);
+  SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+  if (!surface || SDL_GetRenderDrawBlendMode(renderer, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+  SDL_Rect area, clipped, bounds{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&rect, &clip, &clipped) || !SDL_IntersectRect(&clipped, &bounds, &area)) return true;
+  Queue(surface, renderer, nullptr, 0, area, Kind::Fill, color);
   return true;
 }
 
@@ -152,17 +235,40 @@ void SoftCopies::Flush(SDL_Renderer* renderer) {
   SDL_RenderFlush(renderer);
   auto* window = static_cast<Uint8*>(surface_->pixels);
   const int pitch = surface_->pitch;
+  // The plain copies (the ground, a picture's opaque middle): what a later
+  // one covers of an earlier one is not copied (it would be overwritten).
+  std::vector<int> plain;
+  for (int i = 0; i < static_cast<int>(copies_.size()); ++i)
+    if (copies_[i].kind == Kind::Copy) plain.push_back(i);
+  auto run = [&](const Copy& c, int x, int w, int from, int to) {
+    const PixelRows src{c.src + long(from - c.to.y) * c.pitch + (x - c.to.x) * 4, c.pitch};
+    const PixelRowsOut dst{window + long(from) * pitch + x * 4, pitch};
+    switch (c.kind) {
+      case Kind::Copy: CopyRows(src, dst, w, to - from); break;
+      case Kind::Blend: BlendRows(src, dst, w, to - from); break;
+      case Kind::Fill: FillRows(dst, w, to - from, c.color, *surface_->format); break;
+    }
+  };
   for (int y0 = top_; y0 < bottom_; y0 += kBand) {
     const int y1 = std::min(y0 + kBand, bottom_);
-    for (const Copy& c : copies_) {
+    for (int i = 0; i < static_cast<int>(copies_.size()); ++i) {
+      const Copy& c = copies_[i];
       const int from = std::max(y0, c.to.y), to = std::min(y1, c.to.y + c.to.h);
       if (from >= to) continue;
-      const PixelRows src{c.src + long(from - c.to.y) * c.pitch, c.pitch};
-      const PixelRowsOut dst{window + long(from) * pitch + c.to.x * 4, pitch};
-      if (c.blend)
-        BlendRows(src, dst, c.to.w, to - from);
-      else
-        CopyRows(src, dst, c.to.w, to - from);
+      int left = c.to.x, right = c.to.x + c.to.w;
+      int coverLeft = right, coverRight = right;  // the span a later plain copy covers on these rows
+      if (c.kind == Kind::Copy) {
+        for (int j : plain) {
+          const SDL_Rect& o = copies_[j].to;
+          if (j <= i || o.y > from || o.y + o.h < to || o.x >= right || o.x + o.w <= left) continue;
+          if (std::min(o.x + o.w, right) - std::max(o.x, left) > coverRight - coverLeft) {
+            coverLeft = std::max(o.x, left);
+            coverRight = std::min(o.x + o.w, right);
+          }
+        }
+      }
+      if (coverLeft > left) run(c, left, coverLeft - left, from, to);
+      if (right > coverRight) run(c, coverRight, right - coverRight, from, to);
     }
   }
   copies_.clear();

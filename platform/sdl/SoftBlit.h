@@ -30,6 +30,9 @@ struct PixelRowsOut {
 // Blends w x h pixels of straight-alpha ARGB (alpha in the top byte) onto
 // opaque pixels whose colour channels lie where the picture's do.
 void BlendRows(PixelRows src, PixelRowsOut dst, int w, int h);
+// Fills w x h opaque pixels with a colour of alpha a over them (SDL's
+// blended fill, to the bit: each channel d * (255 - a) / 255 + c * a / 255).
+void FillRows(PixelRowsOut dst, int w, int h, SDL_Color c, const SDL_PixelFormat& format);
 // Copies w x h 32-bit pixels as they are.
 void CopyRows(PixelRows src, PixelRowsOut dst, int w, int h);
 
@@ -55,6 +58,9 @@ class SoftCopies {
   // streaming one (its pixels can be read), not modulated, and its format
   // and the window's suit. False otherwise, with nothing taken.
   bool Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, int x, int y, const SDL_Rect& clip);
+  // Takes the renderer's blended fill of `rect` in `color`, clipped to
+  // `clip`, on the same terms (its draw blend mode SDL_BLENDMODE_BLEND).
+  bool AddFill(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Color color, const SDL_Rect& clip);
   // Does the copies taken, after what SDL has queued.
   void Flush(SDL_Renderer* renderer);
   bool empty() const { return copies_.empty(); }
@@ -63,12 +69,19 @@ class SoftCopies {
   static constexpr int kBand = 32;
 
  private:
+  enum class Kind { Copy, Blend, Fill };
   struct Copy {
-    const Uint8* src;
+    const Uint8* src;  // nullptr for a fill
     int pitch;
     SDL_Rect to;  // on the window, clipped
-    bool blend;
+    Kind kind;
+    SDL_Color color;  // a fill's
   };
+  // The window's surface when the renderer draws onto it where SDL would, else nullptr.
+  static SDL_Surface* WindowOf(SDL_Renderer* renderer);
+  // Queues a copy onto `surface` of the part of `area` inside `clip` and the window.
+  void Queue(SDL_Surface* surface, SDL_Renderer* renderer, const Uint8* src, int pitch, SDL_Rect area, Kind kind,
+             SDL_Color color);
   std::vector<Copy> copies_;
   SDL_Surface* surface_ = nullptr;
   int top_ = 0, bottom_ = 0;  // the rows the copies reach

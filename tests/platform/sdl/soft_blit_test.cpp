@@ -1,5 +1,5 @@
 // The software renderer's copies done by hand: the same pixels as SDL's own
-// blend and copy, alone and in a whole frame drawn onto a window.
+// blend, fill and copy, alone and in a whole frame drawn onto a window.
 #include <algorithm>
 #include <vector>
 
@@ -61,6 +61,28 @@ TEST(SoftBlit, BlendsEveryAlphaAndColourAsSdlDoes) {
     EXPECT_FALSE(BlendsByHand(src, dst)) << SDL_GetPixelFormatName(src) << " onto " << SDL_GetPixelFormatName(dst);
 }
 
+TEST(SoftBlit, FillsWithEveryAlphaAsSdlDoes) {
+  // Every window colour in each channel (x), every alpha (y), a few fill colours.
+  SurfacePtr window(SDL_CreateRGBSurfaceWithFormat(0, 256 + 3, 256, 32, SDL_PIXELFORMAT_RGB888));
+  ASSERT_TRUE(window);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < window->w; ++x) RowOf(window.get(), y)[x] = Uint32(x & 255) << 16 | Uint32(255 - (x & 255)) << 8 | Uint32(x * 5 & 255);
+  for (SDL_Color c : {SDL_Color{255, 255, 255, 0}, SDL_Color{0, 0, 0, 0}, SDL_Color{37, 140, 251, 0}, SDL_Color{255, 0, 128, 0}}) {
+    SurfacePtr sdl(SDL_ConvertSurface(window.get(), window->format, 0)), byHand(SDL_ConvertSurface(window.get(), window->format, 0));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(sdl.get()));
+    ASSERT_TRUE(renderer);
+    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+    for (int a = 0; a < 256; ++a) {
+      SDL_SetRenderDrawColor(renderer.get(), c.r, c.g, c.b, Uint8(a));
+      const SDL_Rect row{0, a, window->w, 1};
+      SDL_RenderFillRect(renderer.get(), &row);
+      FillRows({RowOf(byHand.get(), a), byHand->pitch}, window->w, 1, {c.r, c.g, c.b, Uint8(a)}, *byHand->format);
+    }
+    SDL_RenderFlush(renderer.get());
+    EXPECT_EQ(DifferingColours(byHand.get(), sdl.get()), 0) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+}
+
 // A window of SDL's dummy video driver (a plain framebuffer in memory).
 class DummyWindow {
  public:
@@ -102,6 +124,7 @@ TEST(SoftBlit, AFrameDrawnOntoTheWindowByHandIsTheFrameSdlDraws) {
   add(engine::DrawSprite{ground, {0, -300, 1080, 1920}, {0.5f, 0.5f}, 0, engine::kWhite, false});
   add(engine::DrawSprite{landmark, {100, 700, 800, 900}, {0.5f, 0.5f}, 0, engine::kWhite, true});
   add(engine::DrawRect{{80, 1300, 600, 400}, {0.1f, 0.2f, 0.3f, 0.8f}, 40, 12, 0.4f, {0, 0, 0, 1}, 6, {1, 1, 1, 1}});
+  add(engine::DrawRect{{700, 100, 300, 150}, {0.9f, 0.6f, 0.1f, 1}, 20, 0, 0, {0, 0, 0, 1}, 0, {1, 1, 1, 1}});
   add(engine::DrawSprite{plane, {-120, 200, 360, 300}, {0.5f, 0.5f}, 0, engine::kWhite, true});
   add(engine::DrawSprite{star, {800, 1750, 300, 300}, {0.5f, 0.5f}, 0, engine::kWhite, true});
   add(engine::DrawSprite{star, {400, 400, 300, 300}, {0.5f, 0.5f}, 0, engine::kWhite, true}, true, {450, 450, 120, 90});
