@@ -213,10 +213,12 @@ TEST_F(SpriteCacheTest, APictureMadeOnTheRasterThreadIsThePictureMadeAtOnce) {
   const int w = 1080, h = 480;  // too large for an atlas page: a texture of its own
   // A window's software renderer (SDL's dummy video, no display), so that
   // the pictures are converted to the format it copies fastest.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   struct Video {
-    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    ~Video() { if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    bool ok = SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    ~Video() {
+      if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // the tests after this one see the display again
+    }
   } video;
   ASSERT_TRUE(video.ok) << SDL_GetError();
   WindowPtr window(SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN));
