@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SurfaceCompare.h"
 #include "TinyShowcase.h"
 #include "engine/DrawList.h"
 #include "engine/Resources.h"
@@ -15,15 +16,10 @@
 namespace platform_sdl {
 namespace {
 
-Uint32* RowOf(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
+using sdl_test::RowOf;
 
 // Pixels whose colour differs (the window's unused fourth byte aside).
-int DifferingColours(SDL_Surface* a, SDL_Surface* b) {
-  int n = 0;
-  for (int y = 0; y < std::min(a->h, b->h); ++y)
-    for (int x = 0; x < std::min(a->w, b->w); ++x) n += ((RowOf(a, y)[x] ^ RowOf(b, y)[x]) & 0xFFFFFF) != 0;
-  return n;
-}
+int DifferingColours(SDL_Surface* a, SDL_Surface* b) { return sdl_test::DifferingPixels(a, b, 0xFFFFFF); }
 
 TEST(SoftBlit, BlendsEveryAlphaAndColourAsSdlDoes) {
   // One row per alpha: every picture colour over every window colour (a

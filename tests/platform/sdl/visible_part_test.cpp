@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SurfaceCompare.h"
 #include "TinyShowcase.h"
 #include "engine/DrawList.h"
 #include "engine/Resources.h"
@@ -17,15 +18,7 @@
 namespace platform_sdl {
 namespace {
 
-int DifferingPixels(SDL_Surface* a, SDL_Surface* b) {
-  int n = 0;
-  for (int y = 0; y < a->h; ++y) {
-    const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
-    const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
-    for (int x = 0; x < a->w; ++x) n += ra[x] != rb[x];
-  }
-  return n;
-}
+using sdl_test::DifferingPixels;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
