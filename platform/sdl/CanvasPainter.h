@@ -111,7 +111,7 @@ class CanvasPainter {
   // Copies an upright, untinted picture placed at `at`: its opaque
   // rectangle unblended, the rest of its visible part blended.
   void CopySolidApart(const SpriteImage& image, const SDL_FRect& at);
-  // Copies `src` of a texture onto `dst`: by hand where SoftCopy can, by
+  // Copies `src` of a texture onto `dst`: by hand where SoftCopies can, by
   // the renderer otherwise.
   void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
   void BatchedSprite(const engine::DrawSprite& s, const SpritePlace& p, const SpriteImage& image, SDL_Color c,

@@ -63,7 +63,6 @@ class SoftCopies {
   bool AddFill(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Color color, const SDL_Rect& clip);
   // Does the copies taken, after what SDL has queued.
   void Flush(SDL_Renderer* renderer);
-  bool empty() const { return copies_.empty(); }
 
   // Rows of the window done together.
   static constexpr int kBand = 32;
@@ -87,12 +86,12 @@ class SoftCopies {
   int top_ = 0, bottom_ = 0;  // the rows the copies reach
 };
 
-// The access a texture of `renderer` is made with so that SoftCopy can read
+// The access a texture of `renderer` is made with so that SoftCopies can read
 // it: streaming on the software renderer (its pixels are the texture's own
 // surface there), static elsewhere.
 int TextureAccessFor(SDL_Renderer* renderer);
 // A texture of `renderer` holding `surface` (in the surface's format where
-// the texture is made for SoftCopy), or nullptr with SDL's error.
+// the texture is made for SoftCopies), or nullptr with SDL's error.
 SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
 
 }  // namespace platform_sdl

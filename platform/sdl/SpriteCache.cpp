@@ -103,11 +103,8 @@ namespace {
 // A picture's fully opaque rectangle (see ReadyForOwnTexture) as a texture
 // that is copied unblended; nullptr when it cannot be made.
 TexturePtr SolidTexture(SDL_Renderer* renderer, SDL_Surface* inner) {
-  const Uint32 format = inner->format->format;
-  const SDL_Rect solid{0, 0, inner->w, inner->h};
-  TexturePtr t(SDL_CreateTexture(renderer, format, TextureAccessFor(renderer), solid.w, solid.h));
-  if (!t || SDL_UpdateTexture(t.get(), nullptr, inner->pixels, inner->pitch) != 0) return nullptr;
-  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
+  TexturePtr t(TextureFromSurface(renderer, inner));
+  if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
   return t;
 }
 
