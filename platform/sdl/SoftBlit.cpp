@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace platform_sdl {
 
@@ -68,6 +71,38 @@ void BlendRow(const Uint32* s, Uint32* d, int w) {
   for (; x < w; ++x) d[x] = BlendPixel(s[x], d[x]);
 }
 
+#if defined(__x86_64__)
+// Eight pixels a step, the same arithmetic as Blend4 (unpacking and packing
+// work within each 128-bit half, so the pixels come back in their order).
+#define VENTALOFT_BLEND_HALF8(s, d, a)                                               \
+  _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, a), 8),                   \
+                   _mm256_srli_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)), 8))
+__attribute__((target("avx2"))) void BlendRowAvx2(const Uint32* s, Uint32* d, int w) {
+  const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    const __m256i alpha = _mm256_and_si256(sv, alphaBits);
+    const __m256i none = _mm256_cmpeq_epi32(alpha, zero), full = _mm256_cmpeq_epi32(alpha, alphaBits);
+    if (_mm256_movemask_epi8(none) == -1) continue;  // all clear
+    if (_mm256_movemask_epi8(full) == -1) {          // all opaque
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), sv);
+      continue;
+    }
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    const __m256i a8 = _mm256_srli_epi32(sv, 24);
+    const __m256i a = _mm256_or_si256(a8, _mm256_slli_epi32(a8, 16));
+    const __m256i aLo = _mm256_unpacklo_epi32(a, a), aHi = _mm256_unpackhi_epi32(a, a);
+    const __m256i lo = VENTALOFT_BLEND_HALF8(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), aLo);
+    const __m256i hi = VENTALOFT_BLEND_HALF8(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), aHi);
+    const __m256i mixed = _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), sv, full);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_blendv_epi8(mixed, dv, none));
+  }
+  BlendRow(s + x, d + x, w - x);
+}
+#undef VENTALOFT_BLEND_HALF8
+#endif
+
 template <typename T>
 T* Row(T* pixels, int pitch, int y) {
   using Byte = std::conditional_t<std::is_const_v<T>, const Uint8, Uint8>;
@@ -85,14 +120,42 @@ inline void Prefetch(const void* row, int bytes) {
   __builtin_prefetch(p + bytes - 1);
 }
 
-void BlendRows(PixelRows src, PixelRowsOut dst, int w, int h) {
-  constexpr int kAhead = 3;
+bool HasBlendWidth(BlendWidth width) {
+  switch (width) {
+    case BlendWidth::Best: return true;
+#if defined(__SSE2__)
+    case BlendWidth::Sse2: return true;
+#else
+    case BlendWidth::Sse2: return false;
+#endif
+#if defined(__x86_64__)
+    case BlendWidth::Avx2: {
+      static const bool has = __builtin_cpu_supports("avx2");
+      return has;
+    }
+#else
+    case BlendWidth::Avx2: return false;
+#endif
+  }
+  return false;
+}
+
+void BlendRows(PixelRows src, PixelRowsOut dst, int w, int h, BlendWidth width) {
+  // Rows come from memory more often than not (a frame's ground and window
+  // pass through the cache between one frame's blends and the next): ask
+  // for them early enough to arrive before they are blended.
+  constexpr int kAhead = 8;
+  if (width == BlendWidth::Best) width = HasBlendWidth(BlendWidth::Avx2) ? BlendWidth::Avx2 : BlendWidth::Sse2;
+  auto* row = &BlendRow;
+#if defined(__x86_64__)
+  if (width == BlendWidth::Avx2 && HasBlendWidth(BlendWidth::Avx2)) row = &BlendRowAvx2;
+#endif
   const auto* s = static_cast<const Uint32*>(src.pixels);
   auto* d = static_cast<Uint32*>(dst.pixels);
   for (int y = 0; y < std::min(kAhead, h); ++y) Prefetch(Row(s, src.pitch, y), w * 4);
   for (int y = 0; y < h; ++y) {
     if (y + kAhead < h) Prefetch(Row(s, src.pitch, y + kAhead), w * 4);
-    BlendRow(Row(s, src.pitch, y), Row(d, dst.pitch, y), w);
+    row(Row(s, src.pitch, y), Row(d, dst.pitch, y), w);
   }
 }
 
@@ -189,11 +252,13 @@ bool SoftCopies::Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
   if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
   // A format the renderer converts to one of its own keeps the texture's
   // pixels elsewhere: locking it would not give them.
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
-      std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, format) ==
-          info.texture_formats + info.num_texture_formats)
-    return false;
+  if (renderer != formatsOf_) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    formats_.assign(info.texture_formats, info.texture_formats + info.num_texture_formats);
+    formatsOf_ = renderer;
+  }
+  if (std::find(formats_.begin(), formats_.end(), format) == formats_.end()) return false;
   SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
   Uint8 r = 0, g = 0, b = 0, a = 0;
   SDL_GetTextureBlendMode(texture, &mode);
@@ -201,8 +266,17 @@ bool SoftCopies::Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
   SDL_GetTextureAlphaMod(texture, &a);
   if ((mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) || r != 255 || g != 255 || b != 255 || a != 255)
     return false;
-  if (mode == SDL_BLENDMODE_BLEND ? !BlendsByHand(format, surface->format->format) : format != surface->format->format)
+  const Uint32 windowFormat = surface->format->format;
+  if (mode == SDL_BLENDMODE_BLEND) {
+    if (format != blendFrom_ || windowFormat != blendOnto_) {
+      blends_ = BlendsByHand(format, windowFormat);
+      blendFrom_ = format;
+      blendOnto_ = windowFormat;
+    }
+    if (!blends_) return false;
+  } else if (format != windowFormat) {
     return false;
+  }
   // The part of the copy inside the clip, the window and the texture.
   SDL_Rect src = from, area{x, y, from.w, from.h}, bounds{0, 0, surface->w, surface->h}, clipped;
   if (!SDL_IntersectRect(&area, &clip, &clipped) || !SDL_IntersectRect(&clipped, &bounds, &area)) return true;

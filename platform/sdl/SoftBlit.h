@@ -4,7 +4,8 @@
 // blended (straight alpha) or plain. SDL blends such a copy one pixel at a
 // time and copies rows with non-temporal stores (which the blends after it
 // then read back from memory); these take four pixels at a time with SSE2
-// (one at a time where there is none) and copy rows with memcpy.
+// (eight with AVX2 where the processor has it, one at a time without SSE2)
+// and copy rows with memcpy.
 //
 // The blend's arithmetic is SDL's own, bit for bit, so a frame drawn either
 // way is the same: for each colour channel, with the picture's alpha a,
@@ -27,9 +28,13 @@ struct PixelRowsOut {
   int pitch = 0;
 };
 
+// The blend's steps: four pixels at a time with SSE2, eight with AVX2 where
+// the processor has it (Best: the widest it has). Each gives the same pixels.
+enum class BlendWidth { Best, Sse2, Avx2 };
+bool HasBlendWidth(BlendWidth width);
 // Blends w x h pixels of straight-alpha ARGB (alpha in the top byte) onto
 // opaque pixels whose colour channels lie where the picture's do.
-void BlendRows(PixelRows src, PixelRowsOut dst, int w, int h);
+void BlendRows(PixelRows src, PixelRowsOut dst, int w, int h, BlendWidth width = BlendWidth::Best);
 // Fills w x h opaque pixels with a colour of alpha a over them (SDL's
 // blended fill, to the bit: each channel d * (255 - a) / 255 + c * a / 255).
 void FillRows(PixelRowsOut dst, int w, int h, SDL_Color c, const SDL_PixelFormat& format);
@@ -82,6 +87,12 @@ class SoftCopies {
   void Queue(SDL_Surface* surface, SDL_Renderer* renderer, const Uint8* src, int pitch, SDL_Rect area, Kind kind,
              SDL_Color color);
   std::vector<Copy> copies_;
+  // What Add asks of every copy, kept from the last one: the texture formats
+  // of the renderer, and whether a texture format blends onto the window's.
+  SDL_Renderer* formatsOf_ = nullptr;
+  std::vector<Uint32> formats_;
+  Uint32 blendFrom_ = SDL_PIXELFORMAT_UNKNOWN, blendOnto_ = SDL_PIXELFORMAT_UNKNOWN;
+  bool blends_ = false;
   SDL_Surface* surface_ = nullptr;
   int top_ = 0, bottom_ = 0;  // the rows the copies reach
 };

@@ -22,6 +22,7 @@
 #include "engine/World.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/FrameCompare.h"
+#include "platform/sdl/LargePages.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SvgRaster.h"
 
@@ -117,6 +118,7 @@ SDL_GameControllerButton PadButton(const std::string& name) {
 }  // namespace
 
 void PrepareSdlStart() {
+  UseLargePagesForSdl();
   // The game takes no typed text, so Xlib's input method has no use for a
   // compose table; left to itself it parses the locale's whole table (some
   // 6,000 lines, about 9 ms) while SDL's video starts. A table named in the

@@ -24,7 +24,8 @@ int DifferingColours(SDL_Surface* a, SDL_Surface* b) { return sdl_test::Differin
 TEST(SoftBlit, BlendsEveryAlphaAndColourAsSdlDoes) {
   // One row per alpha: every picture colour over every window colour (a
   // channel each way), blended in spans of several widths so that both the
-  // four-pixel steps and the pixels left over are seen.
+  // four- and eight-pixel steps and the pixels left over are seen, by each
+  // kind of step the processor has.
   const int w = 256 * 64;
   SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, w, 256, 32, SDL_PIXELFORMAT_ARGB8888));
   SurfacePtr window(SDL_CreateRGBSurfaceWithFormat(0, w, 256, 32, SDL_PIXELFORMAT_RGB888));
@@ -38,16 +39,41 @@ TEST(SoftBlit, BlendsEveryAlphaAndColourAsSdlDoes) {
   SurfacePtr bySdl(SDL_ConvertSurface(window.get(), window->format, 0));
   ASSERT_TRUE(bySdl);
   SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
-  for (int width : {1, 3, 4, 7, 64, 1000}) {
-    SurfacePtr byHand(SDL_ConvertSurface(window.get(), window->format, 0));
-    SurfacePtr sdl(SDL_ConvertSurface(window.get(), window->format, 0));
-    for (int x = 0; x < w; x += width) {
-      const int span = std::min(width, w - x);
-      SDL_Rect from{x, 0, span, 256}, to = from;
-      SDL_BlitSurface(picture.get(), &from, sdl.get(), &to);
-      BlendRows({RowOf(picture.get(), 0) + x, picture->pitch}, {RowOf(byHand.get(), 0) + x, byHand->pitch}, span, 256);
+  for (BlendWidth steps : {BlendWidth::Sse2, BlendWidth::Avx2}) {
+    if (!HasBlendWidth(steps)) continue;
+    for (int width : {1, 3, 4, 7, 8, 13, 64, 1000}) {
+      SurfacePtr byHand(SDL_ConvertSurface(window.get(), window->format, 0));
+      SurfacePtr sdl(SDL_ConvertSurface(window.get(), window->format, 0));
+      for (int x = 0; x < w; x += width) {
+        const int span = std::min(width, w - x);
+        SDL_Rect from{x, 0, span, 256}, to = from;
+        SDL_BlitSurface(picture.get(), &from, sdl.get(), &to);
+        BlendRows({RowOf(picture.get(), 0) + x, picture->pitch}, {RowOf(byHand.get(), 0) + x, byHand->pitch}, span, 256,
+                  steps);
+      }
+      EXPECT_EQ(DifferingColours(byHand.get(), sdl.get()), 0)
+          << "spans of " << width << (steps == BlendWidth::Avx2 ? " by AVX2" : " by SSE2");
     }
-    EXPECT_EQ(DifferingColours(byHand.get(), sdl.get()), 0) << "spans of " << width;
+  }
+  // Clear, opaque and part-covering pixels side by side within one step, as
+  // at a picture's edges: alpha 0, 255 or anything, picked at random.
+  SurfacePtr mixed(SDL_ConvertSurface(picture.get(), picture->format, 0));
+  ASSERT_TRUE(mixed);
+  Uint32 seed = 12345;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const Uint32 pick = seed >> 24, a = pick < 96 ? 0 : pick < 192 ? 255 : pick;
+      RowOf(mixed.get(), y)[x] = a << 24 | (RowOf(mixed.get(), y)[x] & 0xFFFFFF);
+    }
+  SDL_SetSurfaceBlendMode(mixed.get(), SDL_BLENDMODE_BLEND);
+  SurfacePtr sdl(SDL_ConvertSurface(window.get(), window->format, 0));
+  SDL_BlitSurface(mixed.get(), nullptr, sdl.get(), nullptr);
+  for (BlendWidth steps : {BlendWidth::Sse2, BlendWidth::Avx2}) {
+    if (!HasBlendWidth(steps)) continue;
+    SurfacePtr byHand(SDL_ConvertSurface(window.get(), window->format, 0));
+    BlendRows({RowOf(mixed.get(), 0), mixed->pitch}, {RowOf(byHand.get(), 0), byHand->pitch}, w, 256, steps);
+    EXPECT_EQ(DifferingColours(byHand.get(), sdl.get()), 0) << (steps == BlendWidth::Avx2 ? "mixed by AVX2" : "mixed by SSE2");
   }
   EXPECT_TRUE(BlendsByHand(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888));
   for (auto [src, dst] : {std::pair{SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888},

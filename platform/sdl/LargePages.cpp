@@ -1,0 +1,48 @@
+#include "platform/sdl/LargePages.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include <SDL.h>
+#include <sys/mman.h>
+
+namespace platform_sdl {
+
+void* LargeAlloc(std::size_t size) {
+  if (size < kLargeBlock) return std::malloc(size);
+  if (size > std::numeric_limits<std::size_t>::max() - kLargePage) return nullptr;
+  const std::size_t whole = (size + kLargePage - 1) / kLargePage * kLargePage;
+  void* block = std::aligned_alloc(kLargePage, whole);
+#if defined(MADV_HUGEPAGE)
+  // Only advice: where the kernel has no large pages to give, the block
+  // stays on small ones.
+  if (block) madvise(block, whole, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+void* LargeCalloc(std::size_t count, std::size_t size) {
+  if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size) return nullptr;
+  const std::size_t bytes = count * size;
+  if (bytes < kLargeBlock) return std::calloc(count, size);
+  void* block = LargeAlloc(bytes);
+  if (block) std::memset(block, 0, bytes);
+  return block;
+}
+
+void* LargeRealloc(void* block, std::size_t size) {
+  // Grown blocks keep the C library's own placement: SDL grows only small
+  // buffers (event queues, strings); pictures are made at their size.
+  return std::realloc(block, size);
+}
+
+void UseLargePagesForSdl() {
+  static const bool once = [] {
+    SDL_SetMemoryFunctions(LargeAlloc, LargeCalloc, LargeRealloc, std::free);
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace platform_sdl

@@ -1,0 +1,73 @@
+// SDL's memory on large pages: the allocator's promises, and SDL using it.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/sdl/LargePages.h"
+
+namespace platform_sdl {
+namespace {
+
+bool OnLargePage(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % kLargePage == 0; }
+
+TEST(LargePages, LargeBlocksStartOnALargePageAndAreUsableToTheirEnd) {
+  struct Case {
+    std::size_t bytes;
+    bool large;
+  } cases[] = {{1, false}, {kLargeBlock - 1, false}, {kLargeBlock, true}, {kLargePage + 1, true}, {3 * kLargePage, true}};
+  for (const Case& c : cases) {
+    void* p = LargeAlloc(c.bytes);
+    ASSERT_NE(p, nullptr) << c.bytes;
+    if (c.large) {
+      EXPECT_TRUE(OnLargePage(p)) << c.bytes;
+    }
+    std::memset(p, 0xAB, c.bytes);
+    // Grown and shrunk, the bytes kept stay.
+    p = LargeRealloc(p, c.bytes + 100);
+    ASSERT_NE(p, nullptr) << c.bytes;
+    EXPECT_EQ(static_cast<unsigned char*>(p)[c.bytes - 1], 0xAB) << c.bytes;
+    std::free(p);
+  }
+  EXPECT_EQ(LargeAlloc(std::numeric_limits<std::size_t>::max() - 10), nullptr);
+}
+
+TEST(LargePages, CallocGivesZerosEvenOnReusedMemoryAndRefusesAnOverflow) {
+  for (std::size_t bytes : {std::size_t(4096), kLargeBlock, 2 * kLargePage}) {
+    void* dirty = LargeAlloc(bytes);
+    ASSERT_NE(dirty, nullptr);
+    std::memset(dirty, 0xFF, bytes);
+    std::free(dirty);
+    auto* p = static_cast<unsigned char*>(LargeCalloc(bytes / 4, 4));
+    ASSERT_NE(p, nullptr);
+    std::size_t nonzero = 0;
+    for (std::size_t i = 0; i < bytes; ++i) nonzero += p[i] != 0;
+    EXPECT_EQ(nonzero, 0u) << bytes;
+    std::free(p);
+  }
+  EXPECT_EQ(LargeCalloc(std::numeric_limits<std::size_t>::max() / 2, 4), nullptr);
+}
+
+TEST(LargePages, SdlAllocatesThroughIt) {
+  UseLargePagesForSdl();
+  UseLargePagesForSdl();  // a second call changes nothing
+  SDL_malloc_func m = nullptr;
+  SDL_calloc_func c = nullptr;
+  SDL_realloc_func r = nullptr;
+  SDL_free_func f = nullptr;
+  SDL_GetMemoryFunctions(&m, &c, &r, &f);
+  EXPECT_EQ(m, &LargeAlloc);
+  EXPECT_EQ(c, &LargeCalloc);
+  // A picture as large as a window lands at the start of a large page
+  // (SDL keeps a few bytes of its own before the pixels), and SDL frees it.
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_LT(reinterpret_cast<std::uintptr_t>(picture->pixels) % kLargePage, 4096u);
+  SDL_FreeSurface(picture);
+}
+
+}  // namespace
+}  // namespace platform_sdl
