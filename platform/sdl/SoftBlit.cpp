@@ -159,11 +159,35 @@ void BlendRows(PixelRows src, PixelRowsOut dst, int w, int h, BlendWidth width) 
   }
 }
 
-void FillRows(PixelRowsOut dst, int w, int h, SDL_Color c, const SDL_PixelFormat& format) {
+#if defined(__x86_64__)
+namespace {
+// Eight pixels a step of FillRows's arithmetic; returns the pixels done.
+__attribute__((target("avx2"))) int FillRowAvx2(Uint32* row, int w, Uint32 inva, Uint32 add) {
+  const __m256i zero = _mm256_setzero_si256(), keep = _mm256_set1_epi16(short(inva)), one = _mm256_set1_epi16(1);
+  const __m256i addv = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(add)), zero);
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+    const __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep);
+    const __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep);
+    const __m256i outLo =
+        _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, one), _mm256_srli_epi16(lo, 8)), 8), addv);
+    const __m256i outHi =
+        _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, one), _mm256_srli_epi16(hi, 8)), 8), addv);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_packus_epi16(outLo, outHi));
+  }
+  return x;
+}
+}  // namespace
+#endif
+
+void FillRows(PixelRowsOut dst, int w, int h, SDL_Color c, const SDL_PixelFormat& format, BlendWidth width) {
   const Uint32 inva = 255 - c.a;
   // The colour as it lands (times its alpha), in the window's channels.
   const Uint32 r = c.r * c.a / 255, g = c.g * c.a / 255, b = c.b * c.a / 255;
   const Uint32 add = r << format.Rshift | g << format.Gshift | b << format.Bshift;
+  if (width == BlendWidth::Best) width = HasBlendWidth(BlendWidth::Avx2) ? BlendWidth::Avx2 : BlendWidth::Sse2;
+  const bool avx2 = width == BlendWidth::Avx2 && HasBlendWidth(BlendWidth::Avx2);
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), keep = _mm_set1_epi16(short(inva)), one = _mm_set1_epi16(1);
   const __m128i addv = _mm_unpacklo_epi8(_mm_set1_epi32(int(add)), zero);
@@ -176,6 +200,11 @@ void FillRows(PixelRowsOut dst, int w, int h, SDL_Color c, const SDL_PixelFormat
   for (int y = 0; y < h; ++y) {
     auto* row = Row(static_cast<Uint32*>(dst.pixels), dst.pitch, y);
     int x = 0;
+#if defined(__x86_64__)
+    if (avx2) x = FillRowAvx2(row, w, inva, add);
+#else
+    (void)avx2;
+#endif
 #if defined(__SSE2__)
     for (; x + 4 <= w; x += 4) {
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));

@@ -28,8 +28,9 @@ struct PixelRowsOut {
   int pitch = 0;
 };
 
-// The blend's steps: four pixels at a time with SSE2, eight with AVX2 where
-// the processor has it (Best: the widest it has). Each gives the same pixels.
+// The blend's and the fill's steps: four pixels at a time with SSE2, eight
+// with AVX2 where the processor has it (Best: the widest it has). Each gives
+// the same pixels.
 enum class BlendWidth { Best, Sse2, Avx2 };
 bool HasBlendWidth(BlendWidth width);
 // Blends w x h pixels of straight-alpha ARGB (alpha in the top byte) onto
@@ -37,7 +38,8 @@ bool HasBlendWidth(BlendWidth width);
 void BlendRows(PixelRows src, PixelRowsOut dst, int w, int h, BlendWidth width = BlendWidth::Best);
 // Fills w x h opaque pixels with a colour of alpha a over them (SDL's
 // blended fill, to the bit: each channel d * (255 - a) / 255 + c * a / 255).
-void FillRows(PixelRowsOut dst, int w, int h, SDL_Color c, const SDL_PixelFormat& format);
+void FillRows(PixelRowsOut dst, int w, int h, SDL_Color c, const SDL_PixelFormat& format,
+              BlendWidth width = BlendWidth::Best);
 // Copies w x h 32-bit pixels as they are.
 void CopyRows(PixelRows src, PixelRowsOut dst, int w, int h);
 

@@ -102,6 +102,15 @@ TEST(SoftBlit, FillsWithEveryAlphaAsSdlDoes) {
     }
     SDL_RenderFlush(renderer.get());
     EXPECT_EQ(DifferingColours(byHand.get(), sdl.get()), 0) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    // Each kind of step the processor has, over rows whose width leaves
+    // pixels after the last whole step.
+    for (BlendWidth steps : {BlendWidth::Sse2, BlendWidth::Avx2}) {
+      if (!HasBlendWidth(steps)) continue;
+      SurfacePtr again(SDL_ConvertSurface(window.get(), window->format, 0));
+      for (int a = 0; a < 256; ++a)
+        FillRows({RowOf(again.get(), a), again->pitch}, window->w, 1, {c.r, c.g, c.b, Uint8(a)}, *again->format, steps);
+      EXPECT_EQ(DifferingColours(again.get(), sdl.get()), 0) << (steps == BlendWidth::Avx2 ? "by AVX2" : "by SSE2");
+    }
   }
 }
 
