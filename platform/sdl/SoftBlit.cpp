@@ -77,28 +77,42 @@ void BlendRow(const Uint32* s, Uint32* d, int w) {
 #define VENTALOFT_BLEND_HALF8(s, d, a)                                               \
   _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, a), 8),                   \
                    _mm256_srli_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)), 8))
+// Eight pixels blended (straight alpha s over d).
+__attribute__((target("avx2"))) inline __m256i Blend8(__m256i sv, __m256i dv) {
+  const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
+  const __m256i alpha = _mm256_and_si256(sv, alphaBits);
+  const __m256i none = _mm256_cmpeq_epi32(alpha, zero), full = _mm256_cmpeq_epi32(alpha, alphaBits);
+  const __m256i a8 = _mm256_srli_epi32(sv, 24);
+  const __m256i a = _mm256_or_si256(a8, _mm256_slli_epi32(a8, 16));
+  const __m256i aLo = _mm256_unpacklo_epi32(a, a), aHi = _mm256_unpackhi_epi32(a, a);
+  const __m256i lo = VENTALOFT_BLEND_HALF8(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), aLo);
+  const __m256i hi = VENTALOFT_BLEND_HALF8(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), aHi);
+  const __m256i mixed = _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), sv, full);
+  return _mm256_blendv_epi8(mixed, dv, none);
+}
+
 __attribute__((target("avx2"))) void BlendRowAvx2(const Uint32* s, Uint32* d, int w) {
   const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
   int x = 0;
   for (; x + 8 <= w; x += 8) {
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
     const __m256i alpha = _mm256_and_si256(sv, alphaBits);
-    const __m256i none = _mm256_cmpeq_epi32(alpha, zero), full = _mm256_cmpeq_epi32(alpha, alphaBits);
-    if (_mm256_movemask_epi8(none) == -1) continue;  // all clear
-    if (_mm256_movemask_epi8(full) == -1) {          // all opaque
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;  // all clear
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1) {     // all opaque
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), sv);
       continue;
     }
     const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-    const __m256i a8 = _mm256_srli_epi32(sv, 24);
-    const __m256i a = _mm256_or_si256(a8, _mm256_slli_epi32(a8, 16));
-    const __m256i aLo = _mm256_unpacklo_epi32(a, a), aHi = _mm256_unpackhi_epi32(a, a);
-    const __m256i lo = VENTALOFT_BLEND_HALF8(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), aLo);
-    const __m256i hi = VENTALOFT_BLEND_HALF8(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), aHi);
-    const __m256i mixed = _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), sv, full);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_blendv_epi8(mixed, dv, none));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Blend8(sv, dv));
   }
-  BlendRow(s + x, d + x, w - x);
+  if (x == w) return;
+  // The last one to seven pixels in one masked step: the pixels past the row
+  // are neither read nor written.
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(w - x), lanes);
+  const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + x), mask);
+  const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + x), mask);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(d + x), mask, Blend8(sv, dv));
 }
 #undef VENTALOFT_BLEND_HALF8
 #endif

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -124,7 +125,23 @@ class SpriteCache {
   std::map<Key, Entry, std::less<>> textures_;
   // file -> SVG text (nullptr when unreadable), shared with the raster thread
   std::unordered_map<std::string, std::shared_ptr<const std::string>> sources_;
-  std::map<Key, Request, std::less<>> requests_;
+  // Found once or twice for every picture of every frame: hashed.
+  struct KeyHash {
+    using is_transparent = void;
+    template <class K>
+    size_t operator()(const K& k) const {
+      const size_t file = std::hash<std::string_view>{}(std::get<0>(k));
+      return file ^ (size_t(unsigned(std::get<1>(k))) << 1) * 0x9E3779B97F4A7C15ull ^ size_t(unsigned(std::get<2>(k)));
+    }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::get<1>(a) == std::get<1>(b) && std::get<2>(a) == std::get<2>(b) && std::get<0>(a) == std::get<0>(b);
+    }
+  };
+  std::unordered_map<Key, Request, KeyHash, KeyEqual> requests_;
   struct Miss {
     long frame = 0;
     bool animating = false;  // what that miss was taken for
