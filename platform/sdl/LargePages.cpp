@@ -1,5 +1,6 @@
 #include "platform/sdl/LargePages.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -9,8 +10,14 @@
 
 namespace platform_sdl {
 
+namespace {
+std::atomic<bool> taking{false};
+}  // namespace
+
+void TakeLargePages(bool on) { taking.store(on, std::memory_order_relaxed); }
+
 void* LargeAlloc(std::size_t size) {
-  if (size < kLargeBlock) return std::malloc(size);
+  if (size < kLargeBlock || !taking.load(std::memory_order_relaxed)) return std::malloc(size);
   if (size > std::numeric_limits<std::size_t>::max() - kLargePage) return nullptr;
   const std::size_t whole = (size + kLargePage - 1) / kLargePage * kLargePage;
   void* block = std::aligned_alloc(kLargePage, whole);
@@ -25,7 +32,7 @@ void* LargeAlloc(std::size_t size) {
 void* LargeCalloc(std::size_t count, std::size_t size) {
   if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size) return nullptr;
   const std::size_t bytes = count * size;
-  if (bytes < kLargeBlock) return std::calloc(count, size);
+  if (bytes < kLargeBlock || !taking.load(std::memory_order_relaxed)) return std::calloc(count, size);
   void* block = LargeAlloc(bytes);
   if (block) std::memset(block, 0, bytes);
   return block;

@@ -1,7 +1,8 @@
 #pragma once
 // SDL's large allocations (pictures as big as the window, atlas pages, the
 // ground) put on the kernel's 2 MB pages where it offers them for the asking
-// (transparent huge pages in "madvise" mode, the common default).
+// (transparent huge pages in "madvise" or "always" mode; in "never" the
+// advice is ignored and nothing changes).
 //
 // The software renderer reads a frame's pictures row by row: each row of an
 // atlas page lies 4 KB after the last, so on 4 KB pages every row of every
@@ -21,10 +22,13 @@ inline constexpr std::size_t kLargePage = std::size_t(2) << 20;
 // every block is freed by free(), so blocks SDL took before the call are
 // still freed correctly.
 void UseLargePagesForSdl();
+// Whether large blocks from now on go on large pages (off at first: until
+// then they are the C library's). Any thread may call it.
+void TakeLargePages(bool on);
 
 // The allocator itself: malloc, calloc and realloc, with blocks of
-// kLargeBlock or more aligned to kLargePage, their size rounded up to whole
-// large pages, and marked for large pages.
+// kLargeBlock or more, once large pages are taken, aligned to kLargePage,
+// their size rounded up to whole large pages, and marked for large pages.
 void* LargeAlloc(std::size_t size);
 void* LargeCalloc(std::size_t count, std::size_t size);
 void* LargeRealloc(void* block, std::size_t size);

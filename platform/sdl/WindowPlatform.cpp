@@ -516,6 +516,10 @@ void WindowPlatform::Present(const engine::DrawList& list) {
     engine::startup::Step("gamepads");
     if (mixer_) mixer_->OpenDevice();
     engine::startup::Step("sound device");
+    // Not before: a large page's first touch clears all of its 2 MB, which
+    // for the start's pictures, each using part of one, delayed the first
+    // frame by 5-15 ms.
+    TakeLargePages(true);
   }
 }
 

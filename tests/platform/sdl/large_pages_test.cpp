@@ -14,7 +14,14 @@ namespace {
 
 bool OnLargePage(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % kLargePage == 0; }
 
+// Large pages taken for the length of a test.
+struct Taking {
+  Taking() { TakeLargePages(true); }
+  ~Taking() { TakeLargePages(false); }
+};
+
 TEST(LargePages, LargeBlocksStartOnALargePageAndAreUsableToTheirEnd) {
+  Taking taking;
   struct Case {
     std::size_t bytes;
     bool large;
@@ -36,6 +43,7 @@ TEST(LargePages, LargeBlocksStartOnALargePageAndAreUsableToTheirEnd) {
 }
 
 TEST(LargePages, CallocGivesZerosEvenOnReusedMemoryAndRefusesAnOverflow) {
+  Taking taking;
   for (std::size_t bytes : {std::size_t(4096), kLargeBlock, 2 * kLargePage}) {
     void* dirty = LargeAlloc(bytes);
     ASSERT_NE(dirty, nullptr);
@@ -52,6 +60,7 @@ TEST(LargePages, CallocGivesZerosEvenOnReusedMemoryAndRefusesAnOverflow) {
 }
 
 TEST(LargePages, SdlAllocatesThroughIt) {
+  Taking taking;
   UseLargePagesForSdl();
   UseLargePagesForSdl();  // a second call changes nothing
   SDL_malloc_func m = nullptr;
