@@ -38,15 +38,11 @@ void* LargeCalloc(std::size_t count, std::size_t size) {
   return block;
 }
 
-void* LargeRealloc(void* block, std::size_t size) {
-  // Grown blocks keep the C library's own placement: SDL grows only small
-  // buffers (event queues, strings); pictures are made at their size.
-  return std::realloc(block, size);
-}
-
 void UseLargePagesForSdl() {
   static const bool once = [] {
-    SDL_SetMemoryFunctions(LargeAlloc, LargeCalloc, LargeRealloc, std::free);
+    // Grown blocks keep the C library's own placement: SDL grows only small
+    // buffers (event queues, strings); pictures are made at their size.
+    SDL_SetMemoryFunctions(LargeAlloc, LargeCalloc, std::realloc, std::free);
     return true;
   }();
   (void)once;

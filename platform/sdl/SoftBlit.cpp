@@ -154,15 +154,21 @@ bool HasBlendWidth(BlendWidth width) {
   return false;
 }
 
+namespace {
+// Whether `width` (Best: the widest the processor has) means AVX2's steps.
+bool EightAtATime(BlendWidth width) {
+  return (width == BlendWidth::Best || width == BlendWidth::Avx2) && HasBlendWidth(BlendWidth::Avx2);
+}
+}  // namespace
+
 void BlendRows(PixelRows src, PixelRowsOut dst, int w, int h, BlendWidth width) {
   // Rows come from memory more often than not (a frame's ground and window
   // pass through the cache between one frame's blends and the next): ask
   // for them early enough to arrive before they are blended.
   constexpr int kAhead = 8;
-  if (width == BlendWidth::Best) width = HasBlendWidth(BlendWidth::Avx2) ? BlendWidth::Avx2 : BlendWidth::Sse2;
   auto* row = &BlendRow;
 #if defined(__x86_64__)
-  if (width == BlendWidth::Avx2 && HasBlendWidth(BlendWidth::Avx2)) row = &BlendRowAvx2;
+  if (EightAtATime(width)) row = &BlendRowAvx2;
 #endif
   const auto* s = static_cast<const Uint32*>(src.pixels);
   auto* d = static_cast<Uint32*>(dst.pixels);
@@ -200,8 +206,7 @@ void FillRows(PixelRowsOut dst, int w, int h, SDL_Color c, const SDL_PixelFormat
   // The colour as it lands (times its alpha), in the window's channels.
   const Uint32 r = c.r * c.a / 255, g = c.g * c.a / 255, b = c.b * c.a / 255;
   const Uint32 add = r << format.Rshift | g << format.Gshift | b << format.Bshift;
-  if (width == BlendWidth::Best) width = HasBlendWidth(BlendWidth::Avx2) ? BlendWidth::Avx2 : BlendWidth::Sse2;
-  const bool avx2 = width == BlendWidth::Avx2 && HasBlendWidth(BlendWidth::Avx2);
+  const bool avx2 = EightAtATime(width);
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), keep = _mm_set1_epi16(short(inva)), one = _mm_set1_epi16(1);
   const __m128i addv = _mm_unpacklo_epi8(_mm_set1_epi32(int(add)), zero);

@@ -10,6 +10,7 @@
 // made on the raster thread instead: until it arrives (Collect), the same
 // file at another size is returned to be drawn scaled, or nothing.
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -131,17 +132,11 @@ class SpriteCache {
     template <class K>
     size_t operator()(const K& k) const {
       const size_t file = std::hash<std::string_view>{}(std::get<0>(k));
-      return file ^ (size_t(unsigned(std::get<1>(k))) << 1) * 0x9E3779B97F4A7C15ull ^ size_t(unsigned(std::get<2>(k)));
+      const size_t w = size_t(unsigned(std::get<1>(k))), h = size_t(unsigned(std::get<2>(k)));
+      return file ^ ((w << 1) * 0x9E3779B97F4A7C15ull) ^ h;
     }
   };
-  struct KeyEqual {
-    using is_transparent = void;
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-      return std::get<1>(a) == std::get<1>(b) && std::get<2>(a) == std::get<2>(b) && std::get<0>(a) == std::get<0>(b);
-    }
-  };
-  std::unordered_map<Key, Request, KeyHash, KeyEqual> requests_;
+  std::unordered_map<Key, Request, KeyHash, std::equal_to<>> requests_;
   struct Miss {
     long frame = 0;
     bool animating = false;  // what that miss was taken for

@@ -33,8 +33,8 @@ TEST(LargePages, LargeBlocksStartOnALargePageAndAreUsableToTheirEnd) {
       EXPECT_TRUE(OnLargePage(p)) << c.bytes;
     }
     std::memset(p, 0xAB, c.bytes);
-    // Grown and shrunk, the bytes kept stay.
-    p = LargeRealloc(p, c.bytes + 100);
+    // Grown by the C library's realloc (which SDL is given), the bytes stay.
+    p = std::realloc(p, c.bytes + 100);
     ASSERT_NE(p, nullptr) << c.bytes;
     EXPECT_EQ(static_cast<unsigned char*>(p)[c.bytes - 1], 0xAB) << c.bytes;
     std::free(p);

@@ -21,6 +21,8 @@ using sdl_test::RowOf;
 // Pixels whose colour differs (the window's unused fourth byte aside).
 int DifferingColours(SDL_Surface* a, SDL_Surface* b) { return sdl_test::DifferingPixels(a, b, 0xFFFFFF); }
 
+const char* StepsName(BlendWidth steps) { return steps == BlendWidth::Avx2 ? "by AVX2" : "by SSE2"; }
+
 TEST(SoftBlit, BlendsEveryAlphaAndColourAsSdlDoes) {
   // One row per alpha: every picture colour over every window colour (a
   // channel each way), blended in spans of several widths so that both the
@@ -52,7 +54,7 @@ TEST(SoftBlit, BlendsEveryAlphaAndColourAsSdlDoes) {
                   steps);
       }
       EXPECT_EQ(DifferingColours(byHand.get(), sdl.get()), 0)
-          << "spans of " << width << (steps == BlendWidth::Avx2 ? " by AVX2" : " by SSE2");
+          << "spans of " << width << " " << StepsName(steps);
     }
   }
   // Clear, opaque and part-covering pixels side by side within one step, as
@@ -73,7 +75,7 @@ TEST(SoftBlit, BlendsEveryAlphaAndColourAsSdlDoes) {
     if (!HasBlendWidth(steps)) continue;
     SurfacePtr byHand(SDL_ConvertSurface(window.get(), window->format, 0));
     BlendRows({RowOf(mixed.get(), 0), mixed->pitch}, {RowOf(byHand.get(), 0), byHand->pitch}, w, 256, steps);
-    EXPECT_EQ(DifferingColours(byHand.get(), sdl.get()), 0) << (steps == BlendWidth::Avx2 ? "mixed by AVX2" : "mixed by SSE2");
+    EXPECT_EQ(DifferingColours(byHand.get(), sdl.get()), 0) << "mixed " << StepsName(steps);
   }
   EXPECT_TRUE(BlendsByHand(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888));
   for (auto [src, dst] : {std::pair{SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888},
@@ -109,7 +111,7 @@ TEST(SoftBlit, FillsWithEveryAlphaAsSdlDoes) {
       SurfacePtr again(SDL_ConvertSurface(window.get(), window->format, 0));
       for (int a = 0; a < 256; ++a)
         FillRows({RowOf(again.get(), a), again->pitch}, window->w, 1, {c.r, c.g, c.b, Uint8(a)}, *again->format, steps);
-      EXPECT_EQ(DifferingColours(again.get(), sdl.get()), 0) << (steps == BlendWidth::Avx2 ? "by AVX2" : "by SSE2");
+      EXPECT_EQ(DifferingColours(again.get(), sdl.get()), 0) << StepsName(steps);
     }
   }
 }
