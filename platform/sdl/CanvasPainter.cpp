@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "platform/sdl/FontLocator.h"
-#include "platform/sdl/IdleEviction.h"
 #include "platform/sdl/SoftBlit.h"
 #include "platform/sdl/TextFit.h"
 
@@ -259,6 +258,7 @@ void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
   }
   Flush();
   soft_.Flush(renderer_);
+  soft_.EndFrame();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -290,10 +290,10 @@ void CanvasPainter::EndFrame() {
   sprites_.EndFrame();
   turned_.EndFrame();
   texts_.EndFrame();
-  EvictIdle(masks_, frame_, 300, [](const MaskEntry& m) { return m.lastUsed; },
+  evictMasks_(masks_, frame_, 300, [](const MaskEntry& m) { return m.lastUsed; },
             [this](MaskEntry& m) { atlas_.Free(m.slot); });
   // A shape fading in or out has a colour a frame: those go soon.
-  EvictIdle(tinted_, frame_, 60, [](const TintedEntry& m) { return m.lastUsed; });
+  evictTinted_(tinted_, frame_, 60, [](const TintedEntry& m) { return m.lastUsed; });
   atlas_.EndFrame();
   ++frame_;
 }

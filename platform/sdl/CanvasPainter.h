@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/DrawList.h"
+#include "platform/sdl/IdleEviction.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/RoundedRect.h"
 #include "platform/sdl/SoftBlit.h"
@@ -167,6 +168,7 @@ class CanvasPainter {
     long lastUsed = 0;
   };
   std::map<std::tuple<int, int, Uint32>, TintedEntry> tinted_;
+  IdleEvictor evictMasks_, evictTinted_;
   long frame_ = 0;
   Letterbox box_;
   SDL_Rect clip_{0, 0, 0, 0};

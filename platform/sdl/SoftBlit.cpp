@@ -291,22 +291,48 @@ void SoftCopies::Queue(SDL_Surface* surface, SDL_Renderer* renderer, const Uint8
   copies_.push_back({src, pitch, area, kind, color});
 }
 
-bool SoftCopies::Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, int x, int y,
-                     const SDL_Rect& clip) {
-  SDL_Surface* surface = WindowOf(renderer);
-  if (!surface) return false;
-  Uint32 format = 0;
-  int access = 0, tw = 0, th = 0;
-  if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
+const SoftCopies::TextureInfo& SoftCopies::InfoOf(SDL_Texture* texture) {
+  auto [it, fresh] = infos_.try_emplace(texture, TextureInfo{SDL_PIXELFORMAT_UNKNOWN, 0, 0, nullptr, 0});
+  TextureInfo& info = it->second;
+  if (!fresh) return info;
+  int access = 0;
   // A format the renderer converts to one of its own keeps the texture's
-  // pixels elsewhere: locking it would not give them.
+  // pixels elsewhere: locking it would not give them. A streaming texture of
+  // the software renderer is a surface of its own: locking gives its
+  // pixels, which stay where they are while it lives.
+  void* pixels = nullptr;
+  if (SDL_QueryTexture(texture, &info.format, &access, &info.w, &info.h) == 0 &&
+      access == SDL_TEXTUREACCESS_STREAMING &&
+      std::find(formats_.begin(), formats_.end(), info.format) != formats_.end() &&
+      SDL_LockTexture(texture, nullptr, &pixels, &info.pitch) == 0) {
+    SDL_UnlockTexture(texture);
+    info.pixels = static_cast<Uint8*>(pixels);
+  }
+  return info;
+}
+
+SDL_Surface* SoftCopies::Window(SDL_Renderer* renderer) {
+  if (renderer == windowOf_) return window_;
+  Flush(renderer);
   if (renderer != formatsOf_) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return nullptr;
     formats_.assign(info.texture_formats, info.texture_formats + info.num_texture_formats);
     formatsOf_ = renderer;
   }
-  if (std::find(formats_.begin(), formats_.end(), format) == formats_.end()) return false;
+  window_ = WindowOf(renderer);
+  windowOf_ = renderer;
+  return window_;
+}
+
+bool SoftCopies::Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, int x, int y,
+                     const SDL_Rect& clip) {
+  SDL_Surface* surface = Window(renderer);
+  if (!surface) return false;
+  const TextureInfo& texel = InfoOf(texture);
+  if (!texel.pixels) return false;
+  const Uint32 format = texel.format;
+  const int tw = texel.w, th = texel.h;
   SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
   Uint8 r = 0, g = 0, b = 0, a = 0;
   SDL_GetTextureBlendMode(texture, &mode);
@@ -331,19 +357,13 @@ bool SoftCopies::Add(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
   src.x += area.x - x;
   src.y += area.y - y;
   if (src.x < 0 || src.y < 0 || src.x + area.w > tw || src.y + area.h > th) return false;
-  // A streaming texture of the software renderer is a surface of its own:
-  // locking gives its pixels, which stay where they are while it lives.
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, &src, &pixels, &pitch) != 0) return false;
-  SDL_UnlockTexture(texture);
-  Queue(surface, renderer, static_cast<const Uint8*>(pixels), pitch, area,
+  Queue(surface, renderer, texel.pixels + long(src.y) * texel.pitch + src.x * 4, texel.pitch, area,
         mode == SDL_BLENDMODE_BLEND ? Kind::Blend : Kind::Copy, {});
   return true;
 }
 
 bool SoftCopies::AddFill(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Color color, const SDL_Rect& clip) {
-  SDL_Surface* surface = WindowOf(renderer);
+  SDL_Surface* surface = Window(renderer);
   SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
   if (!surface || SDL_GetRenderDrawBlendMode(renderer, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
   SDL_Rect area, clipped, bounds{0, 0, surface->w, surface->h};
@@ -353,6 +373,7 @@ bool SoftCopies::AddFill(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Color
 }
 
 void SoftCopies::Flush(SDL_Renderer* renderer) {
+  windowOf_ = nullptr;
   if (copies_.empty()) return;
   SDL_RenderFlush(renderer);
   auto* window = static_cast<Uint8*>(surface_->pixels);

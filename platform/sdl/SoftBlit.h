@@ -12,6 +12,7 @@
 //   a == 0: the window's;  a == 255: the picture's;
 //   else (s * a >> 8) + (d * (255 - a) >> 8).
 // The window's unused fourth byte is left undefined.
+#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
@@ -55,8 +56,11 @@ bool BlendsByHand(Uint32 src, Uint32 dst);
 // drawn stay in the processor's cache while every copy reaching them is
 // done (a frame copies its ground, 2 MB at 540 x 960, then blends over it).
 // The painter flushes before it draws anything by SDL and at the end of a
-// frame; the pictures a frame has drawn from are not changed before the
-// frame ends (the atlas clears no page a frame has drawn from).
+// frame; the pictures a frame has drawn from are neither changed nor
+// destroyed before the frame ends (the atlas clears no page a frame has
+// drawn from). The renderer's target, viewport and scale are looked at once
+// between two flushes (whoever changes them flushes first, as before drawing
+// by SDL), a texture's format, size and pixels once a frame.
 class SoftCopies {
  public:
   // Takes the copy of `from` at (x, y), clipped to `clip`, when it can be
@@ -70,6 +74,8 @@ class SoftCopies {
   bool AddFill(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Color color, const SDL_Rect& clip);
   // Does the copies taken, after what SDL has queued.
   void Flush(SDL_Renderer* renderer);
+  // Ends a frame, after its last Flush: the textures may change from here.
+  void EndFrame() { infos_.clear(); }
 
   // Rows of the window done together.
   static constexpr int kBand = 32;
@@ -85,6 +91,17 @@ class SoftCopies {
   };
   // The window's surface when the renderer draws onto it where SDL would, else nullptr.
   static SDL_Surface* WindowOf(SDL_Renderer* renderer);
+  // What a copy asks of a streaming texture that stays as it is while it
+  // lives: its format, size and pixels.
+  struct TextureInfo {
+    Uint32 format;
+    int w, h;
+    Uint8* pixels;  // nullptr: not one SoftCopies can read
+    int pitch;
+  };
+  const TextureInfo& InfoOf(SDL_Texture* texture);
+  // WindowOf(renderer), asked once between two flushes.
+  SDL_Surface* Window(SDL_Renderer* renderer);
   // Queues a copy onto `surface` of the part of `area` inside `clip` and the window.
   void Queue(SDL_Surface* surface, SDL_Renderer* renderer, const Uint8* src, int pitch, SDL_Rect area, Kind kind,
              SDL_Color color);
@@ -97,6 +114,12 @@ class SoftCopies {
   bool blends_ = false;
   SDL_Surface* surface_ = nullptr;
   int top_ = 0, bottom_ = 0;  // the rows the copies reach
+  // About 200 copies a frame would otherwise each ask SDL a dozen questions:
+  // the window WindowOf found, until the next Flush; the textures' info,
+  // until the frame ends.
+  SDL_Renderer* windowOf_ = nullptr;
+  SDL_Surface* window_ = nullptr;
+  std::unordered_map<SDL_Texture*, TextureInfo> infos_;
 };
 
 // The access a texture of `renderer` is made with so that SoftCopies can read

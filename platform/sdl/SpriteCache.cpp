@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "engine/Log.h"
-#include "platform/sdl/IdleEviction.h"
 #include "platform/sdl/SoftBlit.h"
 
 namespace platform_sdl {
@@ -166,7 +165,7 @@ SpriteImage SpriteCache::Rasterise(const std::string& file, int w, int h, Later 
     return Fallback(file, w, h);
   }
   if (!Store(it->second, file, PrepareRaster(*svg, w, h, trim_))) {
-    textures_.erase(it);
+    Erase(it);
     return {};
   }
   return Image(it->second);
@@ -177,7 +176,7 @@ void SpriteCache::Adopt(const std::string& file, int w, int h, PreparedRaster ra
   auto it = textures_.emplace(Key{file, w, h}, Entry{}).first;
   it->second.lastUsed = frame_;
   ++rasterCount_;
-  if (!Store(it->second, file, std::move(raster))) textures_.erase(it);
+  if (!Store(it->second, file, std::move(raster))) Erase(it);
 }
 
 void SpriteCache::Collect(bool wait) {
@@ -192,9 +191,10 @@ void SpriteCache::Collect(bool wait) {
     if (!wait && handed_ > 0 && handed_ + pixels > kHandOverPixels) break;
     handed_ += pixels;
     --pending_;
+    evictTextures_.Recheck();  // no longer counted as in use while on its way
     auto it = textures_.find(KeyView{done.file, done.w, done.h});
     if (it != textures_.end() && it->second.pending && !Store(it->second, done.file, std::move(done.raster)))
-      textures_.erase(it);  // (not found or not pending: evicted meanwhile)
+      Erase(it);  // (not found or not pending: evicted meanwhile)
     arrived_.pop_front();
   }
 }
@@ -216,7 +216,11 @@ SpriteImage SpriteCache::Get(const std::string& file, int width, int height, Lat
   const long asked = r.last;  // -1 when new
   if (r.last != frame_) r.run = r.last == frame_ - 1 ? r.run + 1 : 1;
   r.last = frame_;
-  if (auto it = textures_.find(KeyView{file, w, h}); it != textures_.end()) {
+  if (r.erasedBefore != erased_) {
+    r.entry = textures_.find(KeyView{file, w, h});
+    if (r.entry != textures_.end()) r.erasedBefore = erased_;
+  }
+  if (auto it = r.entry; r.erasedBefore == erased_) {
     it->second.lastUsed = frame_;
     if (it->second.pending) return Fallback(file, w, h);
     if (SpriteImage image = Image(it->second)) return image;
@@ -240,10 +244,13 @@ SpriteImage SpriteCache::Get(const std::string& file, int width, int height, Lat
 
 void SpriteCache::EndFrame(int maxIdleFrames) {
   // A raster on its way is kept until it arrives.
-  EvictIdle(textures_, frame_, maxIdleFrames, [this](const Entry& e) { return e.pending ? frame_ : e.lastUsed; },
-            [this](Entry& e) { atlas_.Free(e.slot); });
+  evictTextures_(textures_, frame_, maxIdleFrames, [this](const Entry& e) { return e.pending ? frame_ : e.lastUsed; },
+            [this](Entry& e) {
+              atlas_.Free(e.slot);
+              ++erased_;
+            });
   handed_ = 0;
-  EvictIdle(requests_, frame_, kAnimatingWindow, [](const Request& r) { return r.last; });
+  evictRequests_(requests_, frame_, kAnimatingWindow, [](const Request& r) { return r.last; });
   ++frame_;
 }
 

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/sdl/IdleEviction.h"
 #include "platform/sdl/RasterWorker.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextureAtlas.h"
@@ -107,9 +108,13 @@ class SpriteCache {
   };
   // Consecutive frames in which one exact size was asked for, and the last
   // (kept for a few frames after).
+  using Entries = std::map<Key, Entry, std::less<>>;
   struct Request {
     long last = -1;
     int run = 0;
+    // Its entry as last found, while no entry has been erased since.
+    Entries::iterator entry;
+    long erasedBefore = -1;
   };
   SpriteImage Rasterise(const std::string& file, int w, int h, Later later);
   // The entry's picture; empty when its atlas place went stale or it is pending.
@@ -123,7 +128,12 @@ class SpriteCache {
 
   TextureAtlas& atlas_;
   bool trim_;
-  std::map<Key, Entry, std::less<>> textures_;
+  Entries textures_;
+  long erased_ = 0;  // entries erased from textures_ so far
+  void Erase(Entries::iterator it) {
+    textures_.erase(it);
+    ++erased_;
+  }
   // file -> SVG text (nullptr when unreadable), shared with the raster thread
   std::unordered_map<std::string, std::shared_ptr<const std::string>> sources_;
   // Found once or twice for every picture of every frame: hashed.
@@ -142,6 +152,7 @@ class SpriteCache {
     bool animating = false;  // what that miss was taken for
   };
   std::unordered_map<std::string, Miss> lastMiss_;  // file -> its last exact-size miss
+  IdleEvictor evictTextures_, evictRequests_;
   std::deque<RasterWorker::Done> arrived_;  // from the raster thread, not yet taken in
   long handed_ = 0;
   long frame_ = 0;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "platform/sdl/IdleEviction.h"
 #include "platform/sdl/SoftBlit.h"
 #include "platform/sdl/TextFit.h"
 
@@ -190,12 +189,12 @@ bool TextCache::Has(const TextKey& key) const {
 }
 
 void TextCache::EndFrame(int maxIdleFrames) {
-  EvictIdle(textures_, frame_, maxIdleFrames, [](const Entry& e) { return e.lastUsed; },
+  evictTextures_(textures_, frame_, maxIdleFrames, [](const Entry& e) { return e.lastUsed; },
             [this](Entry& e) { atlas_.Free(e.slot); });
   // A font opened again costs several milliseconds (FreeType's hinter looks
   // over the whole CJK face), far more than a label: a size used now and
   // then (a warning every half minute) stays open for a good while.
-  EvictIdle(fonts_, frame_, std::max(long(maxIdleFrames), kFontIdleFrames), [](const FontEntry& f) { return f.lastUsed; });
+  evictFonts_(fonts_, frame_, std::max(long(maxIdleFrames), kFontIdleFrames), [](const FontEntry& f) { return f.lastUsed; });
   ++frame_;
 }
 

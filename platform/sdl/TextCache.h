@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/sdl/IdleEviction.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextureAtlas.h"
 
@@ -89,6 +90,7 @@ class TextCache {
   std::map<int, FontEntry> fonts_;
   FontPtr measurer_;
   std::map<TextKey, Entry> textures_;
+  IdleEvictor evictTextures_, evictFonts_;
   long frame_ = 0;
   int renderCount_ = 0;
 };

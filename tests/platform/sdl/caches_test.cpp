@@ -1,6 +1,8 @@
 // Sprite and text caches on a software renderer (no display).
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/Resources.h"
 #include "platform/sdl/CanvasPainter.h"
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/IdleEviction.h"
 #include "platform/sdl/RasterWorker.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
@@ -300,6 +303,32 @@ TEST(CanvasPainterPrepare, AScenesFirstFrameWaitsForItsPicturesAtTheirOwnSize) {
   EXPECT_EQ(painter.sprites().pending(), 1);
   painter.sprites().Collect(/*wait=*/true);
   EXPECT_TRUE(painter.Prepare(small, box, 1e9, exact));
+}
+
+// The evictor skips walks that could drop nothing: it must drop exactly what a
+// walk every frame drops, in the same frame, also when the idle limit changes
+// and when an entry's last use goes back (told by Recheck).
+TEST(IdleEvictor, DropsWhatAWalkEveryFrameDrops) {
+  std::mt19937 random(7);
+  std::map<int, long> walked, skipping;
+  IdleEvictor evict;
+  int released = 0;
+  for (long frame = 0; frame < 3000; ++frame) {
+    const long maxIdle = frame < 1510 ? 20 : frame < 2210 ? 5 : 40;
+    for (int i = 0; i < 3 && frame % 150 < 3; ++i) {  // bursts of use, then none
+      const int key = int(random() % 60);
+      walked[key] = skipping[key] = frame;
+    }
+    if (frame % 97 == 0 && !walked.empty()) {  // a last use counted as now, then no longer
+      const int key = walked.begin()->first;
+      walked[key] = skipping[key] = frame - 30;
+      evict.Recheck();
+    }
+    EvictIdle(walked, frame, maxIdle, [](long used) { return used; });
+    evict(skipping, frame, maxIdle, [](long used) { return used; }, [&](long) { ++released; });
+    ASSERT_EQ(walked, skipping) << "frame " << frame;
+  }
+  EXPECT_GT(released, 100);
 }
 
 TEST(CoarseSize, IsAtLeastTheSizeAndWithinAStep) {
