@@ -393,19 +393,24 @@ void World::Frame(float dt) {
 // ---- services ----
 
 Camera* World::mainCamera() const {
-  Camera* found = nullptr;
-  auto visit = [&](GameObject* o) {
-    // A camera is a world object: UI subtrees (a hangar of thousands of rows)
-    // are not searched.
-    if (found || !o->active_ || o->destroyed_ || o->rect()) return false;
-    if (auto* c = o->GetComponent<Camera>(); c && c->enabled) {
-      found = c;
-      return false;
-    }
-    return true;
-  };
-  for (GameObject* r : rootList_) Walk(r, visit);
-  return found;
+  // Asked several times a frame: the cameras are found again only when the
+  // hierarchy has changed, and the first enabled one is the answer (whether
+  // a camera is enabled is not part of the hierarchy).
+  if (camerasVersion_ != hierarchyVersion_) {
+    cameras_.clear();
+    auto visit = [&](GameObject* o) {
+      // A camera is a world object: UI subtrees (a hangar of thousands of rows)
+      // are not searched.
+      if (!o->active_ || o->destroyed_ || o->rect()) return false;
+      if (auto* c = o->GetComponent<Camera>()) cameras_.push_back(c);
+      return true;
+    };
+    for (GameObject* r : rootList_) Walk(r, visit);
+    camerasVersion_ = hierarchyVersion_;
+  }
+  for (Camera* c : cameras_)
+    if (c->enabled) return c;
+  return nullptr;
 }
 
 uint64_t World::NextSeed() { return seedSource_(); }

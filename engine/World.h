@@ -209,6 +209,10 @@ class World {
   // as of hierarchy version spriteObjectsVersion_.
   mutable std::vector<GameObject*> spriteObjects_;
   mutable uint64_t spriteObjectsVersion_ = 0;
+  // Every active world object's first camera, in the order they are walked,
+  // as of hierarchy version camerasVersion_.
+  mutable std::vector<Camera*> cameras_;
+  mutable uint64_t camerasVersion_ = 0;
   int buildDepth_ = 0;
   uint64_t nextOrder_ = 0;
 

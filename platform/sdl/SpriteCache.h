@@ -136,12 +136,17 @@ class SpriteCache {
   }
   // file -> SVG text (nullptr when unreadable), shared with the raster thread
   std::unordered_map<std::string, std::shared_ptr<const std::string>> sources_;
-  // Found once or twice for every picture of every frame: hashed.
+  // Found two or three times for every picture of every frame: hashed. The
+  // files share the assets' folder, so their names' last bytes (and length)
+  // tell them apart as well as the whole name, for a fraction of the work.
   struct KeyHash {
     using is_transparent = void;
     template <class K>
     size_t operator()(const K& k) const {
-      const size_t file = std::hash<std::string_view>{}(std::get<0>(k));
+      const std::string_view name = std::get<0>(k);
+      constexpr size_t kTail = 24;
+      const size_t file = std::hash<std::string_view>{}(name.size() > kTail ? name.substr(name.size() - kTail) : name) ^
+                          name.size() * 0x100000001B3ull;
       const size_t w = size_t(unsigned(std::get<1>(k))), h = size_t(unsigned(std::get<2>(k)));
       return file ^ ((w << 1) * 0x9E3779B97F4A7C15ull) ^ h;
     }

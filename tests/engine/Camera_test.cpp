@@ -62,6 +62,15 @@ TEST(CameraMain, IsTheFirstActiveEnabledCamera) {
   EXPECT_EQ(world.mainCamera(), &cam);
   cam.enabled = false;
   EXPECT_EQ(world.mainCamera(), nullptr);
+  // Enabling, disabling and activating again are seen at once, each time.
+  cam.enabled = true;
+  EXPECT_EQ(world.mainCamera(), &cam);
+  off.SetActive(true);
+  EXPECT_EQ(world.mainCamera(), off.GetComponent<Camera>());
+  off.GetComponent<Camera>()->enabled = false;
+  EXPECT_EQ(world.mainCamera(), &cam);
+  world.Destroy(on);
+  EXPECT_EQ(world.mainCamera(), nullptr);
 }
 
 // A shake moves only the picture: the sprite is drawn shifted by the offset,
