@@ -225,6 +225,23 @@ void World::CollectComponents(std::vector<Component*>& out) {
 }
 
 void World::RunPendingStarts() {
+  auto waits = [](Component& c) {
+    GameObject& o = c.gameObject();
+    return !c.awoken_ || !c.enabled || !o.activeInHierarchy() || o.destroyed_;
+  };
+  // Most frames start nothing (what waits is an inactive panel, a pooled
+  // object): then what is gone or started is only dropped, in place.
+  const bool none = std::none_of(pendingStart_.begin(), pendingStart_.end(), [&](const Ref<Component>& r) {
+    Component* c = r.get();
+    return c && !c->started_ && !waits(*c);
+  });
+  if (none) {
+    std::erase_if(pendingStart_, [](const Ref<Component>& r) {
+      Component* c = r.get();
+      return !c || c->started_;
+    });
+    return;
+  }
   bool progress = true;
   while (progress && !pendingStart_.empty()) {
     progress = false;
@@ -233,8 +250,7 @@ void World::RunPendingStarts() {
     for (auto& r : list) {
       Component* c = r.get();
       if (!c || c->started_) continue;
-      GameObject& o = c->gameObject();
-      if (!c->awoken_ || !c->enabled || !o.activeInHierarchy() || o.destroyed_) {
+      if (waits(*c)) {
         keep.push_back(r);
         continue;
       }
