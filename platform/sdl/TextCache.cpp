@@ -102,24 +102,11 @@ TextFitRequest RequestOf(const TextKey& key) {
 
 bool MayShrink(const TextKey& key) { return key.minPixelSize > 0 && key.minPixelSize < key.pixelSize; }
 
-// A line that is not wrapped (a changing number on the HUD, about ten a
-// second) is measured by drawing it: the picture is as wide as the measure
-// (the same shaping, with the light bold's reach), which drawing would only
-// repeat. The drawing, when it fits its box or may not shrink; else nullptr.
-SurfacePtr DrawnAsOneLine(TTF_Font* font, const TextKey& key, const TextFitRequest& r) {
-  if (r.wrap || key.text.find('\n') != std::string::npos) return nullptr;
-  SurfacePtr surface = Draw(font, key, TextFit{.pixelSize = r.pixelSize, .lines = key.text});
-  if (!surface) return nullptr;
-  const bool fits = (r.boxWidth <= 0 || surface->w <= r.boxWidth) && (r.boxHeight <= 0 || TTF_FontHeight(font) <= r.boxHeight);
-  return fits || !MayShrink(key) ? std::move(surface) : nullptr;
-}
-
 }  // namespace
 
 SurfacePtr TextCache::RenderSurface(TTF_Font* font, const TextKey& key) {
   if (!font || key.text.empty()) return nullptr;
   TextFitRequest request = RequestOf(key);
-  if (SurfacePtr drawn = DrawnAsOneLine(font, key, request)) return drawn;
   TextFit fit = LayOut(font, request, request.pixelSize);
   // Too large for its box: another size, which only the cache's fonts give.
   if (!fit.fits && MayShrink(key)) return nullptr;
@@ -148,10 +135,6 @@ bool TextCache::Render(const TextKey& key, Entry& e) {
   TextFitRequest request = RequestOf(key);
   TTF_Font* font = Font(request.pixelSize);
   if (!font) return false;
-  if (SurfacePtr drawn = DrawnAsOneLine(font, key, request)) {
-    ++renderCount_;
-    return Store(key, e, std::move(drawn));
-  }
   TextFit fit = LayOut(font, request, request.pixelSize);
   if (!fit.fits && MayShrink(key)) {
     // The largest size down to the floor that fits, tried in one resized

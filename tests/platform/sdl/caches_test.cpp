@@ -1,9 +1,9 @@
 // Sprite and text caches on a software renderer (no display).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -18,7 +18,6 @@
 #include "platform/sdl/RasterWorker.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
-#include "platform/sdl/TextFit.h"
 
 namespace platform_sdl {
 namespace {
@@ -380,33 +379,6 @@ TEST_F(TextCacheTest, TakesInTextRenderedWithAFontOfItsOwn) {
   EXPECT_EQ(cache.renderCount(), 1) << "rendered again";
   // The adopted font serves the next text of that size.
   EXPECT_NE(cache.Get({.text = "设置", .pixelSize = 23, .rgba = 0xFFFFFFFF}).texture, nullptr);
-}
-
-// A line that is not wrapped is measured by drawing it: the drawing must be
-// exactly as wide as the measure, and a box one pixel narrower than the line
-// must still shrink it.
-TEST_F(TextCacheTest, ALineIsAsWideAsItsMeasureAndShrinksOnlyWhenItDoesNotFit) {
-  ASSERT_TRUE(font.found()) << font.error;
-  TextCache cache(atlas, font.file, font.index);
-  for (const char* text : {"351", "88.64 / 110", "+30", "里程 12", "删除飞机", "W"})
-    for (int size : {13, 25, 40})
-      for (bool bold : {false, true}) {
-        SCOPED_TRACE(std::string(text) + " at " + std::to_string(size) + (bold ? " bold" : ""));
-        const TextKey key{.text = text, .pixelSize = size, .rgba = 0xFFFFFFFF, .bold = bold};
-        FontPtr face = TextCache::OpenFont(font.file, font.index, size);
-        ASSERT_NE(face, nullptr);
-        const TextFit measured =
-            LayOut(face.get(), {.text = text, .pixelSize = size, .bold = bold}, size);
-        const TextTexture drawn = cache.Get(key);
-        ASSERT_NE(drawn.texture, nullptr);
-        EXPECT_EQ(drawn.w, measured.w);
-        TextKey boxed = key;
-        boxed.boxWidth = measured.w;
-        boxed.minPixelSize = size / 2;
-        EXPECT_EQ(cache.Get(boxed).w, measured.w) << "fits its box exactly";
-        boxed.boxWidth = measured.w - 1;
-        EXPECT_LE(cache.Get(boxed).w, measured.w - 1) << "one pixel too wide: shrunk";
-      }
 }
 
 TEST_F(TextCacheTest, CachesUntilSomethingThatChangesThePixelsChanges) {
