@@ -258,7 +258,7 @@ void CanvasPainter::Draw(const engine::DrawList& list, const Letterbox& box) {
   }
   Flush();
   soft_.Flush(renderer_);
-  soft_.EndFrame();
+  soft_.ForgetTextures();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -406,7 +406,9 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
   // so that a landmark about to scroll in has its raster made on time.
   const bool inView = Visible(p.dst, p.turned);
   if (!inView && !later_) return;
+  const int rasters = sprites_.rasterCount();
   SpriteImage image = sprites_.Get(p.file(s), p.w, p.h, later_ ? SpriteCache::Later::Allowed : SpriteCache::Later::No);
+  if (sprites_.rasterCount() != rasters) soft_.ForgetTextures();  // textures made (and maybe dropped)
   if (!image || !inView) return;
   const SDL_Color c = ToSdl(s.color);
   SetModes(image, p, c);
@@ -652,7 +654,9 @@ void CanvasPainter::DrawOne(const engine::DrawText& t) {
   SDL_FRect f = box_.ToWindowRect(Normalised(t.rect));
   SDL_Color c = ToSdl(t.color);
   int column = Column(t.align), row = Row(t.align);
+  const int renders = texts_.renderCount();
   TextTexture tex = texts_.Get(Key(t));
+  if (texts_.renderCount() != renders) soft_.ForgetTextures();  // textures made (and maybe dropped)
   if (!tex.texture) return;
   float x = column == 0 ? f.x : column == 2 ? f.x + f.w - tex.w : f.x + (f.w - tex.w) / 2;
   float y = row == 0 ? f.y : row == 2 ? f.y + f.h - tex.h : f.y + (f.h - tex.h) / 2;

@@ -60,7 +60,7 @@ bool BlendsByHand(Uint32 src, Uint32 dst);
 // destroyed before the frame ends (the atlas clears no page a frame has
 // drawn from). The renderer's target, viewport and scale are looked at once
 // between two flushes (whoever changes them flushes first, as before drawing
-// by SDL), a texture's format, size and pixels once a frame.
+// by SDL), a texture's format, size and pixels once until ForgetTextures.
 class SoftCopies {
  public:
   // Takes the copy of `from` at (x, y), clipped to `clip`, when it can be
@@ -74,8 +74,10 @@ class SoftCopies {
   bool AddFill(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Color color, const SDL_Rect& clip);
   // Does the copies taken, after what SDL has queued.
   void Flush(SDL_Renderer* renderer);
-  // Ends a frame, after its last Flush: the textures may change from here.
-  void EndFrame() { infos_.clear(); }
+  // What is known of the textures is forgotten: at the end of a frame, and
+  // whenever a texture may have been made or destroyed (a new one can take
+  // the place of one destroyed).
+  void ForgetTextures() { infos_.clear(); }
 
   // Rows of the window done together.
   static constexpr int kBand = 32;
@@ -116,7 +118,7 @@ class SoftCopies {
   int top_ = 0, bottom_ = 0;  // the rows the copies reach
   // About 200 copies a frame would otherwise each ask SDL a dozen questions:
   // the window WindowOf found, until the next Flush; the textures' info,
-  // until the frame ends.
+  // until ForgetTextures.
   SDL_Renderer* windowOf_ = nullptr;
   SDL_Surface* window_ = nullptr;
   std::unordered_map<SDL_Texture*, TextureInfo> infos_;
