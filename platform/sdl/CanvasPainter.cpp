@@ -291,7 +291,7 @@ void CanvasPainter::EndFrame() {
   turned_.EndFrame();
   texts_.EndFrame();
   evictMasks_(masks_, frame_, 300, [](const MaskEntry& m) { return m.lastUsed; },
-            [this](MaskEntry& m) { atlas_.Free(m.slot); });
+              [this](MaskEntry& m) { atlas_.Free(m.slot); });
   // A shape fading in or out has a colour a frame: those go soon.
   evictTinted_(tinted_, frame_, 60, [](const TintedEntry& m) { return m.lastUsed; });
   atlas_.EndFrame();

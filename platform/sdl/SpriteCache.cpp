@@ -245,10 +245,10 @@ SpriteImage SpriteCache::Get(const std::string& file, int width, int height, Lat
 void SpriteCache::EndFrame(int maxIdleFrames) {
   // A raster on its way is kept until it arrives.
   evictTextures_(textures_, frame_, maxIdleFrames, [this](const Entry& e) { return e.pending ? frame_ : e.lastUsed; },
-            [this](Entry& e) {
-              atlas_.Free(e.slot);
-              ++erased_;
-            });
+                 [this](Entry& e) {
+                   atlas_.Free(e.slot);
+                   ++erased_;
+                 });
   handed_ = 0;
   evictRequests_(requests_, frame_, kAnimatingWindow, [](const Request& r) { return r.last; });
   ++frame_;

@@ -106,9 +106,9 @@ class SpriteCache {
     TexturePtr solidOwn;           // of `solid`, unblended
     long lastUsed = 0;
   };
+  using Entries = std::map<Key, Entry, std::less<>>;
   // Consecutive frames in which one exact size was asked for, and the last
   // (kept for a few frames after).
-  using Entries = std::map<Key, Entry, std::less<>>;
   struct Request {
     long last = -1;
     int run = 0;
@@ -125,15 +125,16 @@ class SpriteCache {
   // The pixels a raster's textures take (see kHandOverPixels).
   static long HandOverPixels(const PreparedRaster& raster);
   std::shared_ptr<const std::string> Source(const std::string& file);
+  // Erases an entry, which the requests' kept entries then no longer trust.
+  void Erase(Entries::iterator it) {
+    textures_.erase(it);
+    ++erased_;
+  }
 
   TextureAtlas& atlas_;
   bool trim_;
   Entries textures_;
   long erased_ = 0;  // entries erased from textures_ so far
-  void Erase(Entries::iterator it) {
-    textures_.erase(it);
-    ++erased_;
-  }
   // file -> SVG text (nullptr when unreadable), shared with the raster thread
   std::unordered_map<std::string, std::shared_ptr<const std::string>> sources_;
   // Found two or three times for every picture of every frame: hashed. The
