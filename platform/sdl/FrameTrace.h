@@ -6,7 +6,8 @@
 //
 // `at` is the frame's end since the trace opened; `update` the world's frame
 // and its draw list (from the end of the frame-rate wait to Present);
-// `draw` the painter's work; `present` handing the picture to the window
+// `draw` the painter's work (in a held frame, its getting the pictures
+// ready, which is all it does); `present` handing the picture to the window
 // system; `interval` the wall time since the previous frame's end (what a
 // player sees); `drawn` 0 when a still screen skipped drawing or the frame
 // was held (`held` 1: the last frame kept on screen while pictures for this

@@ -453,7 +453,7 @@ void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn,
                  .scene = scene_,
                  .atMs = span(traceStart_, end),
                  .updateMs = span(frameStart_, presentEntry),
-                 .drawMs = drawn ? span(presentEntry, drawEnd) : 0,
+                 .drawMs = span(presentEntry, drawEnd),
                  .presentMs = drawn ? span(drawEnd, end) : 0,
                  .intervalMs = span(lastFrameEnd_, end),
                  .drawn = drawn,
@@ -489,7 +489,7 @@ void WindowPlatform::Present(const engine::DrawList& list) {
                                 /*exactPictures=*/!sceneDrawn_)) {
     if (!holdingSince_) holdingSince_ = now;
     if (now - holdingSince_ < kHoldAtMostMs) {
-      if (trace_) TraceFrame(entry, entry, false, true);
+      if (trace_) TraceFrame(entry, SDL_GetPerformanceCounter(), false, true);
       return;
     }
   }
