@@ -87,6 +87,17 @@ bool Unscaled(const SDL_Rect& rect, const SDL_FRect& dst) {
   return dst.w == float(rect.w) && dst.h == float(rect.h) && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
 }
 
+// A stand-in (another size of the picture, drawn while its own is being
+// made) within a pixel of the size drawn is copied at its own size where the
+// picture goes: to the eye the same for the frame or two until its own
+// arrives (a ground tile's rounded edge moving by a pixel asks for such a
+// size), where scaling a window-sized picture takes a software renderer
+// tens of milliseconds.
+void StandInUnscaled(const SDL_Rect& rect, SDL_FRect& dst) {
+  if (std::abs(dst.w - float(rect.w)) > 1 || std::abs(dst.h - float(rect.h)) > 1) return;
+  dst = {std::round(dst.x), std::round(dst.y), float(rect.w), float(rect.h)};
+}
+
 // Narrows an unscaled copy to the picture's visible part (`shown`, within
 // `src`; w < 0 when not known); false when nothing of it is visible.
 bool VisiblePart(const SDL_Rect& shown, SDL_Rect& src, SDL_FRect& dst) {
@@ -423,6 +434,8 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
     SDL_SetTextureAlphaMod(image.texture, c.a);
     SDL_Rect src = image.rect;
     SDL_FRect dst = p.dst;
+    if (!image.exact) StandInUnscaled(src, dst);
+    const SDL_FRect at = dst;
     // Only its visible part: the margins around would be blended for nothing.
     const bool whole = image.rect.w == image.w && image.rect.h == image.h;
     if (!whole || !Unscaled(src, dst)) {
@@ -430,7 +443,7 @@ void CanvasPainter::DrawOne(const engine::DrawSprite& s) {
     } else if (VisiblePart(image.shown, src, dst)) {
       const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
       if (plain && image.solidTexture)
-        CopySolidApart(image, p.dst);
+        CopySolidApart(image, at);
       else
         Copy(image.texture, src, dst);
     }

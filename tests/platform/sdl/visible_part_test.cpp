@@ -99,5 +99,57 @@ TEST(VisiblePart, AnUprightPictureCopiedByItsVisiblePartLandsWhereTheWholeWould)
   EXPECT_EQ(DifferingPixels(drawn.get(), whole.get()), 0);
 }
 
+// While a picture's own size is being made, another size of it stands in.
+// One within a pixel of the size drawn (a ground tile whose rounded edge
+// moved) is copied at its own size where the picture goes, not scaled: the
+// frame is the one its own size drew, to the pixel. One further off is
+// still scaled to the size drawn.
+TEST(VisiblePart, AStandInWithinAPixelIsCopiedAtItsOwnSizeNotScaled) {
+  TtfGuard ttf;
+  const FontFace& font = FindGameFont();
+  ASSERT_TRUE(font.found()) << font.error;
+  engine::Resources res(sdl_test::AssetsRoot());
+  engine::SpritePtr landmark = res.LoadSprite("Images/ChangJing/ShangBan2");
+  ASSERT_TRUE(landmark && !landmark->file.empty());
+  const Letterbox box = Letterbox::Fit(540, 960);  // half the canvas's pixels
+  auto listOf = [&](float canvasWidth) {
+    engine::DrawList list;
+    list.clearColor = {0, 0, 0, 1};
+    list.items.push_back({engine::DrawSprite{landmark, {20, 40, canvasWidth, 1840}, {0.5f, 0.5f}}, false, {}});
+    return list;
+  };
+  auto windowWidth = [&](const engine::DrawList& list) {
+    return box.ToWindowPixels(std::get<engine::DrawSprite>(list.items[0].what).rect).w;
+  };
+  const engine::DrawList own = listOf(1040), wider = listOf(1042), muchWider = listOf(1060);
+  ASSERT_EQ(windowWidth(wider), windowWidth(own) + 1);
+  ASSERT_GT(windowWidth(muchWider), windowWidth(own) + 1);
+
+  SurfacePtr drawn(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr r(SDL_CreateSoftwareRenderer(drawn.get()));
+  ASSERT_TRUE(r);
+  CanvasPainter painter(r.get(), font, sdl_test::AssetsRoot());
+  painter.SetPicturesLater(true);
+  auto frame = [&](const engine::DrawList& list) {
+    painter.Draw(list, box);
+    SDL_RenderFlush(r.get());
+    painter.EndFrame();
+    SurfacePtr copy(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    return copy;
+  };
+  painter.Prepare(own, box, 1e9);
+  painter.sprites().Collect(/*wait=*/true);
+  ASSERT_TRUE(painter.Prepare(own, box, 1e9));
+  SurfacePtr ownFrame = frame(own);
+
+  ASSERT_TRUE(painter.Prepare(wider, box, 1e9)) << "another size stands in";
+  ASSERT_EQ(painter.sprites().pending(), 1) << "its own size is being made";
+  EXPECT_EQ(DifferingPixels(frame(wider).get(), ownFrame.get()), 0);
+
+  ASSERT_TRUE(painter.Prepare(muchWider, box, 1e9));
+  EXPECT_GT(DifferingPixels(frame(muchWider).get(), ownFrame.get()), 0) << "scaled to the width drawn";
+  painter.sprites().Collect(/*wait=*/true);
+}
+
 }  // namespace
 }  // namespace platform_sdl
