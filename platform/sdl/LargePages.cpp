@@ -1,9 +1,13 @@
 #include "platform/sdl/LargePages.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include <SDL.h>
 #include <sys/mman.h>
@@ -12,14 +16,14 @@ namespace platform_sdl {
 
 namespace {
 std::atomic<bool> taking{false};
-}  // namespace
 
-void TakeLargePages(bool on) { taking.store(on, std::memory_order_relaxed); }
+// SDL's own bytes around a picture's pixels (its alignment and a pointer).
+constexpr std::size_t kSdlExtra = 256;
+constexpr std::size_t kSmallPage = 4096;
 
-void* LargeAlloc(std::size_t size) {
-  if (size < kLargeBlock || !taking.load(std::memory_order_relaxed)) return std::malloc(size);
-  if (size > std::numeric_limits<std::size_t>::max() - kLargePage) return nullptr;
-  const std::size_t whole = (size + kLargePage - 1) / kLargePage * kLargePage;
+std::size_t Whole(std::size_t size) { return (size + kLargePage - 1) / kLargePage * kLargePage; }
+
+void* NewBlock(std::size_t whole) {
   void* block = std::aligned_alloc(kLargePage, whole);
 #if defined(MADV_HUGEPAGE)
   // Only advice: where the kernel has no large pages to give, the block
@@ -27,6 +31,85 @@ void* LargeAlloc(std::size_t size) {
   if (block) madvise(block, whole, MADV_HUGEPAGE);
 #endif
   return block;
+}
+
+struct ReadyBlock {
+  void* block;
+  std::size_t whole;
+  std::chrono::steady_clock::time_point made;
+};
+std::mutex readyMutex;
+struct ReadyBlocks : std::vector<ReadyBlock> {  // the oldest first
+  ~ReadyBlocks() {
+    for (const ReadyBlock& r : *this) std::free(r.block);
+  }
+} ready;
+std::size_t readyBytes = 0;
+std::atomic<bool> anyReady{false};
+
+void* TakeReady(std::size_t size) {
+  if (!anyReady.load(std::memory_order_acquire)) return nullptr;
+  std::lock_guard lock(readyMutex);
+  // Made for pixels of `p` bytes, a block is Whole(p + kSdlExtra); SDL asks
+  // for p and at most kSdlExtra more.
+  auto it = std::find_if(ready.begin(), ready.end(),
+                         [size](const ReadyBlock& r) { return r.whole >= size && r.whole < size + kSdlExtra + kLargePage; });
+  if (it == ready.end()) return nullptr;
+  void* block = it->block;
+  readyBytes -= it->whole;
+  ready.erase(it);
+  anyReady.store(!ready.empty(), std::memory_order_release);
+  return block;
+}
+}  // namespace
+
+void TakeLargePages(bool on) { taking.store(on, std::memory_order_relaxed); }
+
+void* LargeAlloc(std::size_t size) {
+  if (size < kLargeBlock || !taking.load(std::memory_order_relaxed)) return std::malloc(size);
+  if (size > std::numeric_limits<std::size_t>::max() - kLargePage) return nullptr;
+  if (void* block = TakeReady(size)) return block;
+  return NewBlock(Whole(size));
+}
+
+void PrepareLargeBlock(std::size_t size) {
+  if (size < kLargeBlock || !taking.load(std::memory_order_relaxed)) return;
+  if (size > kMostReadyBytes) return;
+  const std::size_t whole = Whole(size + kSdlExtra);
+  {
+    std::lock_guard lock(readyMutex);
+    if (readyBytes + whole > kMostReadyBytes) return;
+  }
+  void* block = NewBlock(whole);
+  if (!block) return;
+  auto* bytes = static_cast<volatile unsigned char*>(block);
+  for (std::size_t i = 0; i < whole; i += kSmallPage) bytes[i] = 0;
+  std::lock_guard lock(readyMutex);
+  if (readyBytes + whole > kMostReadyBytes) {  // others were made meanwhile
+    std::free(block);
+    return;
+  }
+  ready.push_back({block, whole, std::chrono::steady_clock::now()});
+  readyBytes += whole;
+  anyReady.store(true, std::memory_order_release);
+}
+
+void DropUnusedLargeBlocks(long ms) {
+  if (!anyReady.load(std::memory_order_acquire)) return;
+  const auto before = std::chrono::steady_clock::now() - std::chrono::milliseconds(ms);
+  std::lock_guard lock(readyMutex);
+  std::erase_if(ready, [&](const ReadyBlock& r) {
+    if (r.made > before) return false;
+    std::free(r.block);
+    readyBytes -= r.whole;
+    return true;
+  });
+  anyReady.store(!ready.empty(), std::memory_order_release);
+}
+
+std::size_t ReadyLargeBlockBytes() {
+  std::lock_guard lock(readyMutex);
+  return readyBytes;
 }
 
 void* LargeCalloc(std::size_t count, std::size_t size) {

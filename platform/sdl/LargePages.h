@@ -30,8 +30,27 @@ void TakeLargePages(bool on);
 // The allocator itself: malloc and calloc, with blocks of kLargeBlock or
 // more, once large pages are taken, aligned to kLargePage, their size
 // rounded up to whole large pages, and marked for large pages (realloc and
-// free are the C library's).
+// free are the C library's). A large block is one made ready beforehand
+// (below) when one of its size is waiting.
 void* LargeAlloc(std::size_t size);
 void* LargeCalloc(std::size_t count, std::size_t size);
+
+// A block for an allocation of about `size` bytes due soon on another
+// thread, made now on this one with every page touched. The kernel clears a
+// page at its first touch, and a virtual machine may back it only then: on
+// the main thread, the 8 MB texture of a window-sized picture at 1080x1920
+// took 25-40 ms, for under 1 ms of copying. So a raster thread that has
+// made such a picture makes its texture's memory ready too. SDL asks for a
+// little more than the pixels (its alignment); a block that rounds up to the
+// same whole large pages, or one more, serves. Nothing is made while large
+// pages are not taken, or beyond kMostReadyBytes waiting. Any thread.
+void PrepareLargeBlock(std::size_t size);
+inline constexpr std::size_t kMostReadyBytes = std::size_t(96) << 20;
+// Frees the blocks made ready that have waited at least `ms` milliseconds
+// (for an allocation that never came: a picture dropped before its texture
+// was made). Cheap when none waits; any thread.
+void DropUnusedLargeBlocks(long ms);
+// The bytes of the blocks made ready and not yet taken.
+std::size_t ReadyLargeBlockBytes();
 
 }  // namespace platform_sdl

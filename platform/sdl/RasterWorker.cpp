@@ -1,9 +1,11 @@
 #include "platform/sdl/RasterWorker.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/LargePages.h"
 #include "platform/sdl/SvgRaster.h"
 
 namespace platform_sdl {
@@ -179,8 +181,11 @@ void RasterWorker::Loop() {
     lock.unlock();
     Done done{job.file, job.w, job.h, PrepareRaster(*job.svg, job.w, job.h, job.trim)};
     PreparedRaster& made = done.raster;
-    if (made.picture && job.ownTexture && job.ownTexture(made.picture->w, made.picture->h))
-      ReadyForOwnTexture(made, job.formats);
+    if (made.picture && job.ownTexture && job.ownTexture(made.picture->w, made.picture->h) &&
+        ReadyForOwnTexture(made, job.formats) && job.textureMemory) {
+      for (const SurfacePtr& s : {std::cref(made.picture), std::cref(made.solidPicture)})
+        if (s) PrepareLargeBlock(std::size_t(s->pitch) * std::size_t(s->h));
+    }
     lock.lock();
     done_.push_back(std::move(done));
     --busy_;

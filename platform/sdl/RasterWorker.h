@@ -73,6 +73,9 @@ class RasterWorker {
     // ReadyForOwnTexture). Called on the raster thread.
     std::function<bool(int w, int h)> ownTexture;
     BlitFormats formats;
+    // The renderer keeps a texture's pixels in memory SDL allocates (the
+    // software one): that memory is made ready here too (PrepareLargeBlock).
+    bool textureMemory = false;
   };
   struct Done {
     std::string file;

@@ -161,7 +161,8 @@ SpriteImage SpriteCache::Rasterise(const std::string& file, int w, int h, Later 
                     .svg = std::move(svg),
                     .trim = trim_,
                     .ownTexture = [&atlas = atlas_](int pw, int ph) { return !atlas.Accepts(pw, ph); },
-                    .formats = BlitFormatsOf(atlas_.renderer())});
+                    .formats = BlitFormatsOf(atlas_.renderer()),
+                    .textureMemory = TextureAccessFor(atlas_.renderer()) == SDL_TEXTUREACCESS_STREAMING});
     return Fallback(file, w, h);
   }
   if (!Store(it->second, file, PrepareRaster(*svg, w, h, trim_))) {

@@ -49,6 +49,9 @@ constexpr Uint64 kHoldAtMostMs = 300;
 constexpr double kTextBudgetMs = 6;
 constexpr Uint64 kSceneStartMs = 500;
 constexpr double kNoBudget = 1e9;
+// Memory made ready for a texture that has not come within this long
+// (milliseconds) is given back (see PrepareLargeBlock).
+constexpr long kReadyMemoryMs = 2000;
 // Labels larger than this (pixels) are not made before the window opens.
 constexpr int kLargestEarlyText = 400;
 
@@ -500,6 +503,7 @@ void WindowPlatform::Present(const engine::DrawList& list) {
   if (drawn_ == 0) engine::startup::Step("first drawn");
   SDL_RenderPresent(renderer_.get());
   painter_->EndFrame();
+  DropUnusedLargeBlocks(kReadyMemoryMs);
   if (trace_) TraceFrame(entry, drawEnd, true, false);
   shown_ = list;
   dirty_ = false;

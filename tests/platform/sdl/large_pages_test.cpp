@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -76,6 +77,52 @@ TEST(LargePages, SdlAllocatesThroughIt) {
   ASSERT_NE(picture, nullptr);
   EXPECT_LT(reinterpret_cast<std::uintptr_t>(picture->pixels) % kLargePage, 4096u);
   SDL_FreeSurface(picture);
+}
+
+// A block made ready on a raster thread serves the allocation of its size
+// that comes after, SDL's for a picture's pixels too; other sizes are not
+// given it, and blocks waiting too long or beyond the cap are given back.
+TEST(LargePages, ABlockMadeReadyIsTakenByTheAllocationItWasMadeFor) {
+  DropUnusedLargeBlocks(0);
+  constexpr std::size_t kPixels = 3 * kLargePage / 2;  // rounds up to two large pages
+  PrepareLargeBlock(kPixels);
+  EXPECT_EQ(ReadyLargeBlockBytes(), 0u) << "nothing is made while large pages are not taken";
+
+  Taking taking;
+  std::thread([] { PrepareLargeBlock(kPixels); }).join();
+  EXPECT_EQ(ReadyLargeBlockBytes(), 2 * kLargePage);
+  for (std::size_t other : {kLargeBlock, 5 * kLargePage / 2}) {
+    void* p = LargeAlloc(other);
+    ASSERT_NE(p, nullptr);
+    std::free(p);
+    EXPECT_EQ(ReadyLargeBlockBytes(), 2 * kLargePage) << other << " bytes are not what it was made for";
+  }
+  void* p = LargeAlloc(kPixels + 100);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(ReadyLargeBlockBytes(), 0u);
+  EXPECT_TRUE(OnLargePage(p));
+  std::memset(p, 0xCD, kPixels + 100);
+  std::free(p);
+
+  // SDL's own allocation for a picture's pixels, with its alignment.
+  UseLargePagesForSdl();
+  PrepareLargeBlock(std::size_t(1024) * 4 * 1024);
+  ASSERT_GT(ReadyLargeBlockBytes(), 0u);
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(ReadyLargeBlockBytes(), 0u) << "SDL's allocation took it";
+  SDL_FreeSurface(picture);
+
+  PrepareLargeBlock(kPixels);
+  DropUnusedLargeBlocks(60'000);
+  EXPECT_EQ(ReadyLargeBlockBytes(), 2 * kLargePage) << "a block made just now waits";
+  DropUnusedLargeBlocks(0);
+  EXPECT_EQ(ReadyLargeBlockBytes(), 0u);
+
+  for (int i = 0; i < 3; ++i) PrepareLargeBlock(kMostReadyBytes / 2 - kLargePage);
+  EXPECT_LE(ReadyLargeBlockBytes(), kMostReadyBytes);
+  EXPECT_GT(ReadyLargeBlockBytes(), kMostReadyBytes / 2);
+  DropUnusedLargeBlocks(0);
 }
 
 }  // namespace
