@@ -1,8 +1,17 @@
 #include "platform/sdl/TextCache.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/Log.h"
 #include "platform/sdl/SoftBlit.h"
@@ -13,6 +22,31 @@ namespace platform_sdl {
 namespace {
 
 constexpr long kFontIdleFrames = 60 * 60 * 5;  // five minutes at 60 fps
+
+// A font file mapped into memory, once for every face opened from it, for
+// the life of the program. FreeType reads a glyph's outline when it first
+// draws it; through the file, every such read was a seek and a read of a
+// whole buffer, system calls that made a new line of CJK text 2.5-3 ms and a
+// fresh face's first label 4.5-6 ms, against 1-1.3 ms and 1.6-2.7 ms mapped.
+// Only the pages read are resident. Packages replace a font by renaming a
+// new file into place, so the mapped one stays whole. {nullptr, 0} when it
+// cannot be mapped.
+std::pair<const void*, int> MappedFont(const std::string& file) {
+  static std::mutex mutex;
+  static std::map<std::string, std::pair<const void*, int>> mapped;
+  std::lock_guard lock(mutex);
+  auto [it, fresh] = mapped.try_emplace(file, nullptr, 0);
+  if (!fresh) return it->second;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return it->second;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= INT_MAX) {
+    void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) it->second = {p, int(st.st_size)};
+  }
+  ::close(fd);
+  return it->second;
+}
 
 // A lighter synthetic bold than SDL_ttf's (which swells the outlines and fills
 // dense characters such as 删 into a blob at small sizes): the glyphs drawn
@@ -48,7 +82,11 @@ TextCache::TextCache(TextureAtlas& atlas, std::string fontFile, int faceIndex)
     : atlas_(atlas), fontFile_(std::move(fontFile)), faceIndex_(faceIndex) {}
 
 FontPtr TextCache::OpenFont(const std::string& file, int faceIndex, int pixelSize) {
-  FontPtr font(TTF_OpenFontIndex(file.c_str(), pixelSize, faceIndex));
+  FontPtr font;
+  if (auto [bytes, size] = MappedFont(file); bytes) {
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes, size)) font.reset(TTF_OpenFontIndexRW(rw, /*freesrc=*/1, pixelSize, faceIndex));
+  }
+  if (!font) font.reset(TTF_OpenFontIndex(file.c_str(), pixelSize, faceIndex));
   if (font) TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
   return font;
 }

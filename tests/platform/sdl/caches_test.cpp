@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SurfaceCompare.h"
 #include "TinyShowcase.h"
 #include "engine/DrawList.h"
 #include "engine/Resources.h"
@@ -379,6 +380,30 @@ TEST_F(TextCacheTest, TakesInTextRenderedWithAFontOfItsOwn) {
   EXPECT_EQ(cache.renderCount(), 1) << "rendered again";
   // The adopted font serves the next text of that size.
   EXPECT_NE(cache.Get({.text = "设置", .pixelSize = 23, .rgba = 0xFFFFFFFF}).texture, nullptr);
+}
+
+// The cache's faces read the font from memory: each draws what a face read
+// from the file draws, at every size and for the face asked for; a file that
+// is missing or no font opens nothing.
+TEST_F(TextCacheTest, AFaceReadFromMemoryDrawsWhatOneReadFromTheFileDraws) {
+  ASSERT_TRUE(font.found()) << font.error;
+  for (int size : {15, 23, 40}) {
+    const TextKey key{.text = "注意：横风即将来袭，风力(1.32)", .pixelSize = size, .rgba = 0xFFFFFFFF};
+    FontPtr mapped = TextCache::OpenFont(font.file, font.index, size);
+    FontPtr read(TTF_OpenFontIndex(font.file.c_str(), size, font.index));
+    ASSERT_TRUE(mapped && read) << size;
+    TTF_SetFontHinting(read.get(), TTF_HINTING_LIGHT);
+    EXPECT_STREQ(TTF_FontFaceFamilyName(mapped.get()), TTF_FontFaceFamilyName(read.get()));
+    SurfacePtr a = TextCache::RenderSurface(mapped.get(), key), b = TextCache::RenderSurface(read.get(), key);
+    ASSERT_TRUE(a && b) << size;
+    ASSERT_EQ(std::pair(a->w, a->h), std::pair(b->w, b->h)) << size;
+    EXPECT_EQ(sdl_test::DifferingPixels(a.get(), b.get()), 0) << size;
+  }
+  const std::string notAFont = testing::TempDir() + "/not-a-font.ttc";
+  std::ofstream(notAFont) << "no font here";
+  for (const std::string& file : {sdl_test::AssetsRoot() + "/NoSuchFont.ttc", notAFont})
+    EXPECT_FALSE(TextCache::OpenFont(file, 0, 20)) << file;
+  std::remove(notAFont.c_str());
 }
 
 TEST_F(TextCacheTest, CachesUntilSomethingThatChangesThePixelsChanges) {
