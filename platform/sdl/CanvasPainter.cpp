@@ -117,7 +117,7 @@ CanvasPainter::CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::
       // Software drawing gains nothing from large pages; its pages hold the
       // format it blends fastest onto the window (each picture's own where
       // there is none).
-      atlas_(renderer, {.pageSize = batching_ ? BatchedPageSize(renderer) : 1024,
+      atlas_(renderer, {.pageSize = batching_ ? BatchedPageSize(renderer) : kSoftwarePageSize,
                         .format = batching_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : SoftwareBlitFormat(renderer, false)}),
       sprites_(atlas_, batching_),
       turned_(renderer),

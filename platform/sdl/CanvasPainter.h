@@ -39,6 +39,8 @@ class CanvasPainter {
   enum class Batching { Auto, On, Off };  // Auto: on unless the renderer is the software one
   CanvasPainter(SDL_Renderer* renderer, const FontFace& font, std::string assetsRoot = "",
                 Batching batching = Batching::Auto);
+  // The side of an atlas page when the painter draws by software.
+  static constexpr int kSoftwarePageSize = 1024;
 
   // Draws the whole target: bars, the canvas's clear colour, then the items
   // in order, each clipped to the canvas and to its own clip rectangle.

@@ -28,7 +28,7 @@ void* NewBlock(std::size_t whole) {
 #if defined(MADV_HUGEPAGE)
   // Only advice: where the kernel has no large pages to give, the block
   // stays on small ones.
-  if (block) madvise(block, whole, MADV_HUGEPAGE);
+  if (block && taking.load(std::memory_order_relaxed)) madvise(block, whole, MADV_HUGEPAGE);
 #endif
   return block;
 }
@@ -66,15 +66,15 @@ void* TakeReady(std::size_t size) {
 void TakeLargePages(bool on) { taking.store(on, std::memory_order_relaxed); }
 
 void* LargeAlloc(std::size_t size) {
-  if (size < kLargeBlock || !taking.load(std::memory_order_relaxed)) return std::malloc(size);
-  if (size > std::numeric_limits<std::size_t>::max() - kLargePage) return nullptr;
+  if (size < kLargeBlock) return std::malloc(size);
   if (void* block = TakeReady(size)) return block;
+  if (!taking.load(std::memory_order_relaxed)) return std::malloc(size);
+  if (size > std::numeric_limits<std::size_t>::max() - kLargePage) return nullptr;
   return NewBlock(Whole(size));
 }
 
 void PrepareLargeBlock(std::size_t size) {
-  if (size < kLargeBlock || !taking.load(std::memory_order_relaxed)) return;
-  if (size > kMostReadyBytes) return;
+  if (size < kLargeBlock || size > kMostReadyBytes) return;
   const std::size_t whole = Whole(size + kSdlExtra);
   {
     std::lock_guard lock(readyMutex);

@@ -31,7 +31,7 @@ void TakeLargePages(bool on);
 // more, once large pages are taken, aligned to kLargePage, their size
 // rounded up to whole large pages, and marked for large pages (realloc and
 // free are the C library's). A large block is one made ready beforehand
-// (below) when one of its size is waiting.
+// (below) when one of its size is waiting, large pages taken or not.
 void* LargeAlloc(std::size_t size);
 void* LargeCalloc(std::size_t count, std::size_t size);
 
@@ -42,8 +42,9 @@ void* LargeCalloc(std::size_t count, std::size_t size);
 // took 25-40 ms, for under 1 ms of copying. So a raster thread that has
 // made such a picture makes its texture's memory ready too. SDL asks for a
 // little more than the pixels (its alignment); a block that rounds up to the
-// same whole large pages, or one more, serves. Nothing is made while large
-// pages are not taken, or beyond kMostReadyBytes waiting. Any thread.
+// same whole large pages, or one more, serves. The block is on large pages
+// even before they are taken (its first touch is done here, off the main
+// thread). Nothing is made beyond kMostReadyBytes waiting. Any thread.
 void PrepareLargeBlock(std::size_t size);
 inline constexpr std::size_t kMostReadyBytes = std::size_t(96) << 20;
 // Frees the blocks made ready that have waited at least `ms` milliseconds

@@ -188,6 +188,8 @@ EarlyPictures StartEarlyPictures(const engine::DrawList& frame, const Letterbox&
       svg << in.rdbuf();
       PreparedRaster r = !in ? PreparedRaster{} : bands > 1 ? InBands(svg.str(), w, h, bands)
                                                             : PrepareRaster(svg.str(), w, h, /*trim=*/false);
+      // The memory of its texture, should it get one of its own.
+      if (r.picture) PrepareLargeBlock(std::size_t(r.picture->pitch) * std::size_t(r.picture->h));
       if (engine::startup::Tracing())
         engine::startup::Step("early picture " + file.substr(file.rfind('/') + 1) + " " + std::to_string(w) + "x" +
                               std::to_string(h));
@@ -222,6 +224,11 @@ bool WindowPlatform::Init() {
   EarlyPictures earlyPictures;
   if (options_.firstFrame) earlyPictures = StartEarlyPictures(*options_.firstFrame, firstBox, options_.assetsRoot);
   std::future<SurfacePtr> icon = std::async(std::launch::async, MakeIcon, options_.assetsRoot);
+  // And the memory of the first atlas page, should the painter draw by
+  // software (with OpenGL, it is given back unused after a while).
+  std::future<void> page = std::async(std::launch::async, [] {
+    PrepareLargeBlock(std::size_t(CanvasPainter::kSoftwarePageSize) * CanvasPainter::kSoftwarePageSize * 4);
+  });
   engine::startup::Step("early work started");
   video_ = SubsystemGuard(SDL_INIT_VIDEO);
   engine::startup::Step("video");

@@ -80,13 +80,19 @@ TEST(LargePages, SdlAllocatesThroughIt) {
 }
 
 // A block made ready on a raster thread serves the allocation of its size
-// that comes after, SDL's for a picture's pixels too; other sizes are not
-// given it, and blocks waiting too long or beyond the cap are given back.
+// that comes after, SDL's for a picture's pixels too, large pages taken or
+// not; other sizes are not given it, and blocks waiting too long or beyond
+// the cap are given back.
 TEST(LargePages, ABlockMadeReadyIsTakenByTheAllocationItWasMadeFor) {
   DropUnusedLargeBlocks(0);
   constexpr std::size_t kPixels = 3 * kLargePage / 2;  // rounds up to two large pages
+  // Taken even before large pages are.
   PrepareLargeBlock(kPixels);
-  EXPECT_EQ(ReadyLargeBlockBytes(), 0u) << "nothing is made while large pages are not taken";
+  EXPECT_EQ(ReadyLargeBlockBytes(), 2 * kLargePage);
+  void* early = LargeAlloc(kPixels);
+  EXPECT_TRUE(OnLargePage(early));
+  EXPECT_EQ(ReadyLargeBlockBytes(), 0u);
+  std::free(early);
 
   Taking taking;
   std::thread([] { PrepareLargeBlock(kPixels); }).join();
