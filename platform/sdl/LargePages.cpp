@@ -82,8 +82,10 @@ void PrepareLargeBlock(std::size_t size) {
   }
   void* block = NewBlock(whole);
   if (!block) return;
+  // Only the pages the allocation will use: on small pages (large ones not
+  // yet taken) the rest of the rounded block then takes no memory.
   auto* bytes = static_cast<volatile unsigned char*>(block);
-  for (std::size_t i = 0; i < whole; i += kSmallPage) bytes[i] = 0;
+  for (std::size_t i = 0; i < size + kSdlExtra; i += kSmallPage) bytes[i] = 0;
   std::lock_guard lock(readyMutex);
   if (readyBytes + whole > kMostReadyBytes) {  // others were made meanwhile
     std::free(block);
