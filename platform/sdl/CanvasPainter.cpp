@@ -360,11 +360,11 @@ std::vector<CanvasPainter::Picture> CanvasPainter::PicturesOf(const engine::Draw
   return out;
 }
 
-bool CanvasPainter::Visible(const SDL_FRect& r, bool turned) const {
+bool CanvasPainter::Visible(const SDL_FRect& r, bool turned, float inset) const {
   // A turned picture may reach out of its rectangle by up to half its diagonal.
   const float grow = turned ? 0.5f * std::hypot(r.w, r.h) : 0;
-  return r.x - grow < clip_.x + clip_.w && r.x + r.w + grow > clip_.x && r.y - grow < clip_.y + clip_.h &&
-         r.y + r.h + grow > clip_.y;
+  return r.x - grow < clip_.x + clip_.w - inset && r.x + r.w + grow > clip_.x + inset &&
+         r.y - grow < clip_.y + clip_.h - inset && r.y + r.h + grow > clip_.y + inset;
 }
 
 bool CanvasPainter::Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs,
@@ -390,7 +390,13 @@ bool CanvasPainter::Prepare(const engine::DrawList& list, const Letterbox& box, 
                                        : exactPictures ? SpriteCache::Later::Always
                                                        : SpriteCache::Later::Allowed;
       SpriteImage image = sprites_.Get(p.file(*s), p.w, p.h, later);
-      if ((image.waiting || (exactPictures && image && !image.exact)) && Visible(p.dst, p.turned)) ready = false;
+      // Later in a scene, a picture still being made holds the frame only
+      // once more than a sliver of it is in view: a landmark scrolling in
+      // at an edge is left out of the frames until its picture comes (a
+      // few rows of it missing), rather than the whole window stopping.
+      const float sliver = exactPictures ? 0 : float(box.h) * kSliverOfHeight;
+      if (exactPictures && image && !image.exact && Visible(p.dst, p.turned)) ready = false;
+      if (image.waiting && Visible(p.dst, p.turned, sliver)) ready = false;
     } else if (const auto* t = std::get_if<engine::DrawText>(&item.what)) {
       if (t->text.empty() || t->color.a <= 0) continue;
       TextKey key = Key(*t);

@@ -41,6 +41,9 @@ class CanvasPainter {
                 Batching batching = Batching::Auto);
   // The side of an atlas page when the painter draws by software.
   static constexpr int kSoftwarePageSize = 1024;
+  // The part of the window's height a picture scrolling in may show before
+  // the frame waits for it (see Prepare): 20 pixels at 960.
+  static constexpr float kSliverOfHeight = 1.0f / 48;
 
   // Draws the whole target: bars, the canvas's clear colour, then the items
   // in order, each clipped to the canvas and to its own clip rectangle.
@@ -55,9 +58,11 @@ class CanvasPainter {
   bool picturesLater() const { return later_; }
   // Gets ready to draw the list: asks for every sprite's raster and renders
   // missing texts for up to about `textBudgetMs`. True when every picture
-  // and text in view is there to be drawn (a sprite at another size counts),
-  // false when the frame would lack some: the caller may keep showing the
-  // last frame and try again next frame. With `exactPictures` (a scene's
+  // and text in view is there to be drawn (a sprite at another size counts,
+  // and so does one still being made of which only a sliver is in view: see
+  // kSliverOfHeight), false when the frame would lack some: the caller may
+  // keep showing the last frame and try again next frame. With
+  // `exactPictures` (a scene's
   // first frame), a sprite that would be drawn scaled from another size
   // while its own raster is on its way counts as missing too, and so does
   // the frame while rasters are being made textures (see SpriteCache::Collect);
@@ -105,7 +110,8 @@ class CanvasPainter {
   // window (the software renderer's: then it is not cleared first).
   bool GroundCovers(const engine::DrawList& list);
   // Whether a window rectangle (turned, maybe) reaches into the clip.
-  bool Visible(const SDL_FRect& r, bool turned) const;
+  // In the clip rectangle by more than `inset` pixels each way.
+  bool Visible(const SDL_FRect& r, bool turned, float inset = 0) const;
   TextKey Key(const engine::DrawText& t) const;
   static TextKey Key(const engine::DrawText& t, const Letterbox& box);
   void DrawOne(const engine::DrawSprite& s);

@@ -306,6 +306,39 @@ TEST(CanvasPainterPrepare, AScenesFirstFrameWaitsForItsPicturesAtTheirOwnSize) {
   EXPECT_TRUE(painter.Prepare(small, box, 1e9, exact));
 }
 
+// Later in a scene, a picture still being made with no other size to stand
+// in holds the frame only once more than a sliver of it is in view: one
+// scrolling in at the window's top edge is left out until its picture comes.
+TEST(CanvasPainterPrepare, APictureScrollingInHoldsTheFrameOnlyOnceMoreThanASliverShows) {
+  TtfGuard ttf;
+  const FontFace& font = FindGameFont();
+  ASSERT_TRUE(font.found()) << font.error;
+  engine::Resources res(sdl_test::AssetsRoot());
+  engine::SpritePtr star = res.LoadSprite("Images/Obj/Star");
+  ASSERT_TRUE(star && !star->file.empty());
+  SurfacePtr drawn(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr r(SDL_CreateSoftwareRenderer(drawn.get()));
+  ASSERT_TRUE(r);
+  CanvasPainter painter(r.get(), font, sdl_test::AssetsRoot());
+  painter.SetPicturesLater(true);
+  const Letterbox box = Letterbox::Fit(540, 960);  // half the canvas's pixels
+  // Its bottom edge this many window pixels below the window's top.
+  auto showing = [&](int rows) {
+    engine::DrawList list;
+    const float canvasTop = engine::kCanvasHeight;
+    list.items.push_back({engine::DrawSprite{star, {100, canvasTop - 2.0f * rows, 800, 800}, {0.5f, 0.5f}}, false, {}});
+    return list;
+  };
+  const int sliver = int(960 * CanvasPainter::kSliverOfHeight);
+  EXPECT_TRUE(painter.Prepare(showing(2), box, 1e9)) << "two rows in view do not hold the frame";
+  ASSERT_EQ(painter.sprites().pending(), 1) << "its picture is being made";
+  EXPECT_TRUE(painter.Prepare(showing(sliver - 1), box, 1e9));
+  EXPECT_FALSE(painter.Prepare(showing(sliver + 2), box, 1e9)) << "more than a sliver in view";
+  EXPECT_FALSE(painter.Prepare(showing(2), box, 1e9, /*exactPictures=*/true)) << "a scene's first frame waits";
+  painter.sprites().Collect(/*wait=*/true);
+  EXPECT_TRUE(painter.Prepare(showing(sliver + 2), box, 1e9));
+}
+
 // The evictor skips walks that could drop nothing: it must drop exactly what a
 // walk every frame drops, in the same frame, also when the idle limit changes
 // and when an entry's last use goes back (told by Recheck).
