@@ -62,11 +62,11 @@ class CanvasPainter {
   // and so does one still being made of which only a sliver is in view: see
   // kSliverOfHeight), false when the frame would lack some: the caller may
   // keep showing the last frame and try again next frame. With
-  // `exactPictures` (a scene's
-  // first frame), a sprite that would be drawn scaled from another size
-  // while its own raster is on its way counts as missing too, and so does
-  // the frame while rasters are being made textures (see SpriteCache::Collect);
-  // its pictures, small ones too, are made on the raster thread meanwhile.
+  // `exactPictures` (a scene's first frame), a sprite that would be drawn
+  // scaled from another size while its own raster is on its way counts as
+  // missing too, a sliver of it in view or more, and so does the frame while
+  // rasters are being made textures (see SpriteCache::Collect); its
+  // pictures, small ones too, are made on the raster thread meanwhile.
   bool Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs, bool exactPictures = false);
 
   // A sprite raster a list draws in view: its file and raster size.

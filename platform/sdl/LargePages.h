@@ -42,9 +42,10 @@ void* LargeCalloc(std::size_t count, std::size_t size);
 // took 25-40 ms, for under 1 ms of copying. So a raster thread that has
 // made such a picture makes its texture's memory ready too. SDL asks for a
 // little more than the pixels (its alignment); a block that rounds up to the
-// same whole large pages, or one more, serves. The block is on large pages
-// even before they are taken (its first touch is done here, off the main
-// thread). Nothing is made beyond kMostReadyBytes waiting. Any thread.
+// same whole large pages, or one more, serves, large pages taken or not
+// (before they are, the block is on small ones, and only the pages the
+// allocation will use are touched). Nothing is made beyond kMostReadyBytes
+// waiting. Any thread.
 void PrepareLargeBlock(std::size_t size);
 inline constexpr std::size_t kMostReadyBytes = std::size_t(96) << 20;
 // Frees the blocks made ready that have waited at least `ms` milliseconds
