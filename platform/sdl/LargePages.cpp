@@ -96,6 +96,10 @@ void PrepareLargeBlock(std::size_t size) {
   anyReady.store(true, std::memory_order_release);
 }
 
+void PrepareLargeBlockFor(const SDL_Surface* picture) {
+  if (picture) PrepareLargeBlock(std::size_t(picture->pitch) * std::size_t(picture->h));
+}
+
 void DropUnusedLargeBlocks(long ms) {
   if (!anyReady.load(std::memory_order_acquire)) return;
   const auto before = std::chrono::steady_clock::now() - std::chrono::milliseconds(ms);

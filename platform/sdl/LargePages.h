@@ -11,6 +11,8 @@
 // run, the ground's copy went from 1.1 to 0.9 cycles a pixel on large pages.
 #include <cstddef>
 
+struct SDL_Surface;
+
 namespace platform_sdl {
 
 // Blocks of at least this many bytes are given whole 2 MB pages.
@@ -47,6 +49,9 @@ void* LargeCalloc(std::size_t count, std::size_t size);
 // allocation will use are touched). Nothing is made beyond kMostReadyBytes
 // waiting. Any thread.
 void PrepareLargeBlock(std::size_t size);
+// The same for a texture of this picture's size and format (its pixels'
+// bytes); nothing for nullptr.
+void PrepareLargeBlockFor(const SDL_Surface* picture);
 inline constexpr std::size_t kMostReadyBytes = std::size_t(96) << 20;
 // Frees the blocks made ready that have waited at least `ms` milliseconds
 // (for an allocation that never came: a picture dropped before its texture

@@ -1,7 +1,6 @@
 #include "platform/sdl/RasterWorker.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -183,8 +182,8 @@ void RasterWorker::Loop() {
     PreparedRaster& made = done.raster;
     if (made.picture && job.ownTexture && job.ownTexture(made.picture->w, made.picture->h) &&
         ReadyForOwnTexture(made, job.formats) && job.textureMemory) {
-      for (const SurfacePtr& s : {std::cref(made.picture), std::cref(made.solidPicture)})
-        if (s) PrepareLargeBlock(std::size_t(s->pitch) * std::size_t(s->h));
+      PrepareLargeBlockFor(made.picture.get());
+      PrepareLargeBlockFor(made.solidPicture.get());
     }
     lock.lock();
     done_.push_back(std::move(done));

@@ -229,7 +229,7 @@ bool TextCache::Has(const TextKey& key) const {
 void TextCache::EndFrame(int maxIdleFrames) {
   evictTextures_(textures_, frame_, maxIdleFrames, [](const Entry& e) { return e.lastUsed; },
                  [this](Entry& e) { atlas_.Free(e.slot); });
-  // A font opened again costs several milliseconds (FreeType's hinter looks
+  // A font opened again costs a few milliseconds (FreeType's hinter looks
   // over the whole CJK face), far more than a label: a size used now and
   // then (a warning every half minute) stays open for a good while.
   evictFonts_(fonts_, frame_, std::max(long(maxIdleFrames), kFontIdleFrames), [](const FontEntry& f) { return f.lastUsed; });

@@ -189,7 +189,7 @@ EarlyPictures StartEarlyPictures(const engine::DrawList& frame, const Letterbox&
       PreparedRaster r = !in ? PreparedRaster{} : bands > 1 ? InBands(svg.str(), w, h, bands)
                                                             : PrepareRaster(svg.str(), w, h, /*trim=*/false);
       // The memory of its texture, should it get one of its own.
-      if (r.picture) PrepareLargeBlock(std::size_t(r.picture->pitch) * std::size_t(r.picture->h));
+      PrepareLargeBlockFor(r.picture.get());
       if (engine::startup::Tracing())
         engine::startup::Step("early picture " + file.substr(file.rfind('/') + 1) + " " + std::to_string(w) + "x" +
                               std::to_string(h));

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <fstream>
 #include <sstream>
@@ -260,22 +261,31 @@ TEST_F(SpriteCacheTest, APictureMadeOnTheRasterThreadIsThePictureMadeAtOnce) {
   EXPECT_EQ(fa, SoftwareBlitFormat(r.get(), false));
 }
 
+// A painter drawing by software onto a 540x960 window, pictures made on
+// the raster thread, and the star to draw.
+class CanvasPainterPrepare : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(font.found()) << font.error;
+    ASSERT_TRUE(star && !star->file.empty());
+    ASSERT_TRUE(r);
+    painter = std::make_unique<CanvasPainter>(r.get(), font, sdl_test::AssetsRoot());
+    painter->SetPicturesLater(true);
+  }
+  TtfGuard ttf;
+  const FontFace& font = FindGameFont();
+  engine::Resources res{sdl_test::AssetsRoot()};
+  engine::SpritePtr star = res.LoadSprite("Images/Obj/Star");
+  SurfacePtr drawn{SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888)};
+  RendererPtr r{SDL_CreateSoftwareRenderer(drawn.get())};
+  std::unique_ptr<CanvasPainter> painter;
+};
+
 // The window keeps the last frame on screen while Prepare says no. A
 // scene's first frame waits for its large pictures at their own size and
 // is drawn the frame after they became textures; later frames take another
 // size of a picture, drawn scaled, while their own is being made.
-TEST(CanvasPainterPrepare, AScenesFirstFrameWaitsForItsPicturesAtTheirOwnSize) {
-  TtfGuard ttf;
-  const FontFace& font = FindGameFont();
-  ASSERT_TRUE(font.found()) << font.error;
-  engine::Resources res(sdl_test::AssetsRoot());
-  engine::SpritePtr star = res.LoadSprite("Images/Obj/Star");
-  ASSERT_TRUE(star && !star->file.empty());
-  SurfacePtr drawn(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
-  RendererPtr r(SDL_CreateSoftwareRenderer(drawn.get()));
-  ASSERT_TRUE(r);
-  CanvasPainter painter(r.get(), font, sdl_test::AssetsRoot());
-  painter.SetPicturesLater(true);
+TEST_F(CanvasPainterPrepare, AScenesFirstFrameWaitsForItsPicturesAtTheirOwnSize) {
   const Letterbox box = Letterbox::Fit(540, 960);
   auto listOf = [&](float side) {  // canvas pixels: half as many in the window
     engine::DrawList list;
@@ -284,43 +294,32 @@ TEST(CanvasPainterPrepare, AScenesFirstFrameWaitsForItsPicturesAtTheirOwnSize) {
   };
   const engine::DrawList first = listOf(800);
   const bool exact = true;
-  EXPECT_FALSE(painter.Prepare(first, box, 1e9, exact)) << "its picture is still being made";
-  painter.sprites().WaitRastered();
-  EXPECT_FALSE(painter.Prepare(first, box, 1e9, exact)) << "the frame that made it a texture";
-  EXPECT_TRUE(painter.Prepare(first, box, 1e9, exact));
-  painter.Draw(first, box);
-  for (int i = 0; i < 20; ++i) painter.EndFrame();
+  EXPECT_FALSE(painter->Prepare(first, box, 1e9, exact)) << "its picture is still being made";
+  painter->sprites().WaitRastered();
+  EXPECT_FALSE(painter->Prepare(first, box, 1e9, exact)) << "the frame that made it a texture";
+  EXPECT_TRUE(painter->Prepare(first, box, 1e9, exact));
+  painter->Draw(first, box);
+  for (int i = 0; i < 20; ++i) painter->EndFrame();
   // Another size: the one there stands in, but not for a scene's first frame.
   const engine::DrawList larger = listOf(840);
-  EXPECT_TRUE(painter.Prepare(larger, box, 1e9, !exact));
-  EXPECT_FALSE(painter.Prepare(larger, box, 1e9, exact));
-  painter.sprites().Collect(/*wait=*/true);
-  painter.EndFrame();
-  EXPECT_TRUE(painter.Prepare(larger, box, 1e9, exact));
+  EXPECT_TRUE(painter->Prepare(larger, box, 1e9, !exact));
+  EXPECT_FALSE(painter->Prepare(larger, box, 1e9, exact));
+  painter->sprites().Collect(/*wait=*/true);
+  painter->EndFrame();
+  EXPECT_TRUE(painter->Prepare(larger, box, 1e9, exact));
   // A small picture, made at once in later frames, is made on the raster
   // thread for a scene's first frame, which waits for it.
   const engine::DrawList small = listOf(60);
-  EXPECT_FALSE(painter.Prepare(small, box, 1e9, exact));
-  EXPECT_EQ(painter.sprites().pending(), 1);
-  painter.sprites().Collect(/*wait=*/true);
-  EXPECT_TRUE(painter.Prepare(small, box, 1e9, exact));
+  EXPECT_FALSE(painter->Prepare(small, box, 1e9, exact));
+  EXPECT_EQ(painter->sprites().pending(), 1);
+  painter->sprites().Collect(/*wait=*/true);
+  EXPECT_TRUE(painter->Prepare(small, box, 1e9, exact));
 }
 
 // Later in a scene, a picture still being made with no other size to stand
 // in holds the frame only once more than a sliver of it is in view: one
 // scrolling in at the window's top edge is left out until its picture comes.
-TEST(CanvasPainterPrepare, APictureScrollingInHoldsTheFrameOnlyOnceMoreThanASliverShows) {
-  TtfGuard ttf;
-  const FontFace& font = FindGameFont();
-  ASSERT_TRUE(font.found()) << font.error;
-  engine::Resources res(sdl_test::AssetsRoot());
-  engine::SpritePtr star = res.LoadSprite("Images/Obj/Star");
-  ASSERT_TRUE(star && !star->file.empty());
-  SurfacePtr drawn(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
-  RendererPtr r(SDL_CreateSoftwareRenderer(drawn.get()));
-  ASSERT_TRUE(r);
-  CanvasPainter painter(r.get(), font, sdl_test::AssetsRoot());
-  painter.SetPicturesLater(true);
+TEST_F(CanvasPainterPrepare, APictureScrollingInHoldsTheFrameOnlyOnceMoreThanASliverShows) {
   const Letterbox box = Letterbox::Fit(540, 960);  // half the canvas's pixels
   // Its bottom edge this many window pixels below the window's top.
   auto showing = [&](int rows) {
@@ -330,13 +329,13 @@ TEST(CanvasPainterPrepare, APictureScrollingInHoldsTheFrameOnlyOnceMoreThanASliv
     return list;
   };
   const int sliver = int(960 * CanvasPainter::kSliverOfHeight);
-  EXPECT_TRUE(painter.Prepare(showing(2), box, 1e9)) << "two rows in view do not hold the frame";
-  ASSERT_EQ(painter.sprites().pending(), 1) << "its picture is being made";
-  EXPECT_TRUE(painter.Prepare(showing(sliver - 1), box, 1e9));
-  EXPECT_FALSE(painter.Prepare(showing(sliver + 2), box, 1e9)) << "more than a sliver in view";
-  EXPECT_FALSE(painter.Prepare(showing(2), box, 1e9, /*exactPictures=*/true)) << "a scene's first frame waits";
-  painter.sprites().Collect(/*wait=*/true);
-  EXPECT_TRUE(painter.Prepare(showing(sliver + 2), box, 1e9));
+  EXPECT_TRUE(painter->Prepare(showing(2), box, 1e9)) << "two rows in view do not hold the frame";
+  ASSERT_EQ(painter->sprites().pending(), 1) << "its picture is being made";
+  EXPECT_TRUE(painter->Prepare(showing(sliver - 1), box, 1e9));
+  EXPECT_FALSE(painter->Prepare(showing(sliver + 2), box, 1e9)) << "more than a sliver in view";
+  EXPECT_FALSE(painter->Prepare(showing(2), box, 1e9, /*exactPictures=*/true)) << "a scene's first frame waits";
+  painter->sprites().Collect(/*wait=*/true);
+  EXPECT_TRUE(painter->Prepare(showing(sliver + 2), box, 1e9));
 }
 
 // The evictor skips walks that could drop nothing: it must drop exactly what a
