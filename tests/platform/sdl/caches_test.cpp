@@ -338,6 +338,33 @@ TEST_F(CanvasPainterPrepare, APictureScrollingInHoldsTheFrameOnlyOnceMoreThanASl
   EXPECT_TRUE(painter->Prepare(showing(sliver + 2), box, 1e9));
 }
 
+// A floating label fades out over a second: made once, then faded as drawn.
+TEST_F(CanvasPainterPrepare, ALabelFadingOutIsMadeOnceAndFadedAsItIsDrawn) {
+  const Letterbox box = Letterbox::Fit(540, 960);
+  auto frameAt = [&](float alpha) {
+    engine::DrawList list;
+    list.items.push_back({engine::DrawText{"−30", {200, 800, 400, 200}, 64, {1, 1, 1, alpha}}, false, {}});
+    SDL_FillRect(drawn.get(), nullptr, SDL_MapRGB(drawn->format, 0, 0, 0));
+    EXPECT_TRUE(painter->Prepare(list, box, 1e9));
+    painter->Draw(list, box);
+    painter->EndFrame();
+    long sum = 0;  // of the red channel, on black
+    const auto* px = static_cast<const Uint32*>(drawn->pixels);
+    for (int i = 0; i < drawn->w * drawn->h; ++i) sum += (px[i] >> 16) & 0xFF;
+    return sum;
+  };
+  const long opaque = frameAt(1);
+  ASSERT_GT(opaque, 0);
+  long last = opaque;
+  for (float a = 0.9f; a > 0.05f; a -= 0.1f) {
+    const long faded = frameAt(a);
+    EXPECT_LT(faded, last) << "at alpha " << a;
+    EXPECT_NEAR(double(faded) / double(opaque), a, 0.02) << "at alpha " << a;
+    last = faded;
+  }
+  EXPECT_EQ(painter->texts().renderCount(), 1) << "made again as it faded";
+}
+
 // The evictor skips walks that could drop nothing: it must drop exactly what a
 // walk every frame drops, in the same frame, also when the idle limit changes
 // and when an entry's last use goes back (told by Recheck).
