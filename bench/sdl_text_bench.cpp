@@ -40,7 +40,7 @@ std::string Characters(char32_t first, int count) {
 void BM_FirstLabelOfAFace(benchmark::State& state) {
   const platform_sdl::FontFace* font = GameFont(state);
   if (!font) return;
-  const TextKey key{.text = "注意：横风即将来袭，风力(1.32)，风向(->>>)，持续(4.79秒)。", .pixelSize = 15, .rgba = 0xFFFFFFFF};
+  const TextKey key{.text = "注意：横风即将来袭，风力(1.32)，风向(->>>)，持续(4.79秒)。", .pixelSize = 15, .rgb = 0xFFFFFF};
   for (auto _ : state) {
     FontPtr face = TextCache::OpenFont(font->file, font->index, key.pixelSize);
     benchmark::DoNotOptimize(TextCache::RenderSurface(face.get(), key));
@@ -55,7 +55,7 @@ void BM_NewCharactersInAnOpenFace(benchmark::State& state) {
   FontPtr face = TextCache::OpenFont(font->file, font->index, 15);
   char32_t next = 0x4E00;
   for (auto _ : state) {
-    const TextKey key{.text = Characters(next, 20), .pixelSize = 15, .rgba = 0xFFFFFFFF};
+    const TextKey key{.text = Characters(next, 20), .pixelSize = 15, .rgb = 0xFFFFFF};
     next = next + 20 < 0x9FA0 ? next + 20 : 0x4E00;
     benchmark::DoNotOptimize(TextCache::RenderSurface(face.get(), key));
   }

@@ -655,13 +655,11 @@ TextKey CanvasPainter::Key(const engine::DrawText& t, const Letterbox& box) {
   SDL_Color c = ToSdl(t.color);
   int column = Column(t.align);
   const TextFitRequest fit = FitRequestOf(t, box.scale);
-  // A label is made opaque and faded by its texture's alpha as it is drawn
-  // (DrawOne): its alpha changes nothing that is made, and a label fading
-  // out is made once, not once a frame.
+  // Its alpha is left to DrawOne: a label fading out is made once.
   return TextKey{
       .text = t.text,
       .pixelSize = fit.pixelSize,
-      .rgba = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | 0xFF,
+      .rgb = Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b,
       .wrapWidth = t.wrap ? fit.boxWidth : 0,
       .bold = t.bold,
       .lineAlign = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER,

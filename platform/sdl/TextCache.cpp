@@ -123,8 +123,8 @@ namespace {
 // The fitted lines in `font`, with the light bold where asked.
 SurfacePtr Draw(TTF_Font* font, const TextKey& key, const TextFit& fit) {
   TTF_SetFontWrappedAlign(font, key.lineAlign);
-  SDL_Color fg{static_cast<Uint8>(key.rgba >> 24), static_cast<Uint8>(key.rgba >> 16),
-               static_cast<Uint8>(key.rgba >> 8), 255};
+  SDL_Color fg{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8), static_cast<Uint8>(key.rgb),
+               255};
   // The family has no bold face (see Embolden).
   const int reach = key.bold ? BoldReach(fit.pixelSize) : 0;
   SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, fit.lines.c_str(), fg, 0));

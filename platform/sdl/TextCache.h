@@ -22,7 +22,7 @@ namespace platform_sdl {
 struct TextKey {
   std::string text;
   int pixelSize = 0;
-  Uint32 rgba = 0;  // its alpha is not drawn: a label is made opaque, then faded as it is drawn
+  Uint32 rgb = 0;  // 0xRRGGBB: a label is made opaque, and faded by its texture's alpha as it is drawn
   int wrapWidth = 0;  // window pixels; 0 breaks only at '\n'
   bool bold = false;
   int lineAlign = TTF_WRAPPED_ALIGN_CENTER;

@@ -246,12 +246,12 @@ TEST_F(AtlasCacheTest, ALabelChangingEveryFrameReusesFreedPlacesWithoutClearingT
   ASSERT_TRUE(font.found()) << font.error;
   TextureAtlas atlas(renderer.get(), {.pageSize = 256, .maxPages = 1});
   TextCache texts(atlas, font.file, font.index);
-  TextTexture still = texts.Get({.text = "星星 37 升级飞机", .pixelSize = 20, .rgba = 0xFFFFFFFF});
+  TextTexture still = texts.Get({.text = "星星 37 升级飞机", .pixelSize = 20, .rgb = 0xFFFFFF});
   ASSERT_TRUE(atlas.IsPage(still.texture));
   for (int frame = 0; frame < 600; ++frame) {
-    TextTexture counter = texts.Get({.text = "里程：" + std::to_string(frame * 7) + " 米", .pixelSize = 20, .rgba = 0xFFFFFFFF});
+    TextTexture counter = texts.Get({.text = "里程：" + std::to_string(frame * 7) + " 米", .pixelSize = 20, .rgb = 0xFFFFFF});
     ASSERT_TRUE(atlas.IsPage(counter.texture)) << "frame " << frame;
-    TextTexture label = texts.Get({.text = "星星 37 升级飞机", .pixelSize = 20, .rgba = 0xFFFFFFFF});
+    TextTexture label = texts.Get({.text = "星星 37 升级飞机", .pixelSize = 20, .rgb = 0xFFFFFF});
     ASSERT_TRUE(SDL_RectEquals(&label.rect, &still.rect)) << "the steady label moved at frame " << frame;
     texts.EndFrame();
     atlas.EndFrame();

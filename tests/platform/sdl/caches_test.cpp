@@ -409,13 +409,13 @@ class TextCacheTest : public SoftwareTarget {
 TEST_F(TextCacheTest, LineBreaksAndWrappingMakeTallerTextWithinTheWidth) {
   ASSERT_TRUE(font.found()) << font.error;
   TextCache cache(atlas, font.file, font.index);
-  TextTexture one = cache.Get({.text = "星星", .pixelSize = 30, .rgba = 0xFFFFFFFF});
-  TextTexture two = cache.Get({.text = "星星\n飞机", .pixelSize = 30, .rgba = 0xFFFFFFFF});
+  TextTexture one = cache.Get({.text = "星星", .pixelSize = 30, .rgb = 0xFFFFFF});
+  TextTexture two = cache.Get({.text = "星星\n飞机", .pixelSize = 30, .rgb = 0xFFFFFF});
   ASSERT_NE(one.texture, nullptr);
   ASSERT_NE(two.texture, nullptr);
   EXPECT_GE(two.h, 2 * one.h - 2);
   EXPECT_LT(two.w, 2 * one.w) << "the break must not be drawn as a glyph on one line";
-  TextTexture wrapped = cache.Get({.text = "一二三四五六七八九十", .pixelSize = 30, .rgba = 0xFFFFFFFF, .wrapWidth = 100});
+  TextTexture wrapped = cache.Get({.text = "一二三四五六七八九十", .pixelSize = 30, .rgb = 0xFFFFFF, .wrapWidth = 100});
   ASSERT_NE(wrapped.texture, nullptr);
   EXPECT_LE(wrapped.w, 100);
   EXPECT_GE(wrapped.h, 3 * one.h - 3);
@@ -424,7 +424,7 @@ TEST_F(TextCacheTest, LineBreaksAndWrappingMakeTallerTextWithinTheWidth) {
 TEST_F(TextCacheTest, TakesInTextRenderedWithAFontOfItsOwn) {
   ASSERT_TRUE(font.found()) << font.error;
   TextCache cache(atlas, font.file, font.index);
-  TextKey key{.text = "开始游戏", .pixelSize = 23, .rgba = 0xFFFFFFFF};
+  TextKey key{.text = "开始游戏", .pixelSize = 23, .rgb = 0xFFFFFF};
   FontPtr own = TextCache::OpenFont(font.file, font.index, key.pixelSize);
   ASSERT_TRUE(own);
   SurfacePtr made = TextCache::RenderSurface(own.get(), key);
@@ -438,7 +438,7 @@ TEST_F(TextCacheTest, TakesInTextRenderedWithAFontOfItsOwn) {
   EXPECT_EQ(std::pair(t.w, t.h), std::pair(w, h));
   EXPECT_EQ(cache.renderCount(), 1) << "rendered again";
   // The adopted font serves the next text of that size.
-  EXPECT_NE(cache.Get({.text = "设置", .pixelSize = 23, .rgba = 0xFFFFFFFF}).texture, nullptr);
+  EXPECT_NE(cache.Get({.text = "设置", .pixelSize = 23, .rgb = 0xFFFFFF}).texture, nullptr);
 }
 
 // The cache's faces read the font from memory: each draws what a face read
@@ -447,7 +447,7 @@ TEST_F(TextCacheTest, TakesInTextRenderedWithAFontOfItsOwn) {
 TEST_F(TextCacheTest, AFaceReadFromMemoryDrawsWhatOneReadFromTheFileDraws) {
   ASSERT_TRUE(font.found()) << font.error;
   for (int size : {15, 23, 40}) {
-    const TextKey key{.text = "注意：横风即将来袭，风力(1.32)", .pixelSize = size, .rgba = 0xFFFFFFFF};
+    const TextKey key{.text = "注意：横风即将来袭，风力(1.32)", .pixelSize = size, .rgb = 0xFFFFFF};
     FontPtr mapped = TextCache::OpenFont(font.file, font.index, size);
     FontPtr read(TTF_OpenFontIndex(font.file.c_str(), size, font.index));
     ASSERT_TRUE(mapped && read) << size;
@@ -468,7 +468,7 @@ TEST_F(TextCacheTest, AFaceReadFromMemoryDrawsWhatOneReadFromTheFileDraws) {
 TEST_F(TextCacheTest, CachesUntilSomethingThatChangesThePixelsChanges) {
   ASSERT_TRUE(font.found()) << font.error;
   TextCache cache(atlas, font.file, font.index);
-  TextKey key{.text = "里程 12", .pixelSize = 40, .rgba = 0x112233FF};
+  TextKey key{.text = "里程 12", .pixelSize = 40, .rgb = 0x112233};
   TextTexture first = cache.Get(key);
   ASSERT_NE(first.texture, nullptr);
   auto same = [](const TextTexture& a, const TextTexture& b) {
@@ -479,7 +479,7 @@ TEST_F(TextCacheTest, CachesUntilSomethingThatChangesThePixelsChanges) {
   TextKey bold = key;
   bold.bold = true;
   TextKey recoloured = key;
-  recoloured.rgba = 0xFF0000FF;
+  recoloured.rgb = 0xFF0000;
   TextKey bigger = key;
   bigger.pixelSize = 41;
   for (const TextKey& k : {bold, recoloured, bigger}) EXPECT_FALSE(same(cache.Get(k), first));
@@ -492,7 +492,7 @@ TEST_F(TextCacheTest, CachesUntilSomethingThatChangesThePixelsChanges) {
 TEST_F(TextCacheTest, BoldIsALightBoldOfTheSameLines) {
   ASSERT_TRUE(font.found()) << font.error;
   TextCache cache(atlas, font.file, font.index);
-  TextKey plain{.text = "删除飞机", .pixelSize = 23, .rgba = 0xFFFFFFFF};
+  TextKey plain{.text = "删除飞机", .pixelSize = 23, .rgb = 0xFFFFFF};
   TextKey bold = plain;
   bold.bold = true;
   TextTexture a = cache.Get(plain), b = cache.Get(bold);

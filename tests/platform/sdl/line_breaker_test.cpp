@@ -169,7 +169,7 @@ TEST_F(TextFitTest, TheTextCacheDrawsALongLabelWithinItsBox) {
   RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
   TextureAtlas atlas(renderer.get());
   TextCache cache(atlas, face.file, face.index);
-  TextKey key{.text = "Spend an ad point to get this flight's stars again", .pixelSize = 40, .rgba = 0xFFFFFFFF,
+  TextKey key{.text = "Spend an ad point to get this flight's stars again", .pixelSize = 40, .rgb = 0xFFFFFF,
               .wrapWidth = 400, .boxWidth = 400, .boxHeight = 50, .minPixelSize = 15};
   TextTexture fitted = cache.Get(key);
   ASSERT_NE(fitted.texture, nullptr);
