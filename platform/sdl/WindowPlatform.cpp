@@ -122,6 +122,13 @@ SDL_GameControllerButton PadButton(const std::string& name) {
 
 void PrepareSdlStart() {
   UseLargePagesForSdl();
+  // SDL works out what the processor can do the first time it is asked, and
+  // keeps it, with no lock: asked first by two threads at once (the early
+  // labels and pictures start beside the video), one of them can keep a set
+  // with half the features missing. Without SSE2 in it, SDL's sound
+  // converters are never chosen and every sound fails to load for the whole
+  // run. Asked here, before any thread of ours starts, it is worked out once.
+  SDL_HasSSE2();
   // The game takes no typed text, so Xlib's input method has no use for a
   // compose table; left to itself it parses the locale's whole table (some
   // 6,000 lines, about 9 ms) while SDL's video starts. A table named in the
