@@ -140,6 +140,12 @@ TextFitRequest RequestOf(const TextKey& key) {
 
 bool MayShrink(const TextKey& key) { return key.minPixelSize > 0 && key.minPixelSize < key.pixelSize; }
 
+// Whether a label drawn at its own size is within the request's box (the
+// layout is the size the renderer draws, so this is the layout's answer).
+bool Within(const SDL_Surface& drawn, const TextFitRequest& r) {
+  return (r.boxWidth <= 0 || drawn.w <= r.boxWidth) && (r.boxHeight <= 0 || drawn.h <= r.boxHeight);
+}
+
 }  // namespace
 
 SurfacePtr TextCache::RenderSurface(TTF_Font* font, const TextKey& key) {
@@ -173,6 +179,16 @@ bool TextCache::Render(const TextKey& key, Entry& e) {
   TextFitRequest request = RequestOf(key);
   TTF_Font* font = Font(request.pixelSize);
   if (!font) return false;
+  if (!request.wrap) {
+    // Unwrapped, a label's lines are its text: drawn at once, it is measured
+    // (the font shapes it a second time) only when it is too large for its
+    // box. Most labels are numbers changing as the run goes, that fit.
+    SurfacePtr surface = Draw(font, key, {.pixelSize = request.pixelSize, .lines = key.text});
+    if (surface && (!MayShrink(key) || Within(*surface, request))) {
+      ++renderCount_;
+      return Store(key, e, std::move(surface));
+    }
+  }
   TextFit fit = LayOut(font, request, request.pixelSize);
   if (!fit.fits && MayShrink(key)) {
     // The largest size down to the floor that fits, tried in one resized

@@ -186,5 +186,51 @@ TEST_F(TextFitTest, TheTextCacheDrawsALongLabelWithinItsBox) {
   EXPECT_GT(full.h, 50);
 }
 
+// An unwrapped label is drawn before it is measured: one that fits, or has
+// no floor to shrink to, is the label at its own size; one too large for its
+// box still shrinks into it.
+TEST_F(TextFitTest, TheTextCacheDrawsAnUnwrappedLabelAtItsSizeUnlessItMustShrink) {
+  ASSERT_NE(font, nullptr) << face.error;
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+  TextureAtlas atlas(renderer.get());
+  TextCache cache(atlas, face.file, face.index);
+  struct Case {
+    const char* what;
+    TextKey key;
+    bool shrinks;
+  } cases[] = {
+      {"fits", {.text = "125", .pixelSize = 40, .boxWidth = 300, .boxHeight = 60, .minPixelSize = 20}, false},
+      {"fits, bold",
+       {.text = "92.8 / 110", .pixelSize = 40, .bold = true, .boxWidth = 300, .boxHeight = 60, .minPixelSize = 20},
+       false},
+      {"two lines that fit",
+       {.text = "第一行\nsecond", .pixelSize = 30, .boxWidth = 400, .boxHeight = 200, .minPixelSize = 12}, false},
+      {"too wide, no floor", {.text = "92.8 / 110", .pixelSize = 40, .boxWidth = 120, .boxHeight = 60}, false},
+      {"too wide", {.text = "92.8 / 110", .pixelSize = 40, .boxWidth = 120, .boxHeight = 60, .minPixelSize = 12},
+       true},
+      {"too tall", {.text = "再飞一次", .pixelSize = 40, .boxWidth = 400, .boxHeight = 30, .minPixelSize = 12}, true},
+  };
+  for (const Case& c : cases) {
+    const TextKey& k = c.key;
+    // The label at its own size, as the font draws it (the light bold reaches further).
+    FontPtr own(TTF_OpenFontIndex(face.file.c_str(), k.pixelSize, face.index));
+    TTF_SetFontHinting(own.get(), TTF_HINTING_LIGHT);  // as the cache's fonts
+    SurfacePtr whole(TTF_RenderUTF8_Blended_Wrapped(own.get(), k.text.c_str(), SDL_Color{0, 0, 0, 255}, 0));
+    ASSERT_NE(whole, nullptr) << c.what;
+    const int ownW = whole->w + (k.bold ? BoldReach(k.pixelSize) : 0), ownH = whole->h;
+    TextTexture made = cache.Get(k);
+    ASSERT_NE(made.texture, nullptr) << c.what;
+    if (c.shrinks) {
+      EXPECT_LE(made.w, k.boxWidth) << c.what;
+      EXPECT_LE(made.h, k.boxHeight) << c.what;
+      EXPECT_LT(made.w, ownW) << c.what;
+    } else {
+      EXPECT_EQ(made.w, ownW) << c.what;
+      EXPECT_EQ(made.h, ownH) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform_sdl
