@@ -127,7 +127,11 @@ SurfacePtr Draw(TTF_Font* font, const TextKey& key, const TextFit& fit) {
                255};
   // The family has no bold face (see Embolden).
   const int reach = key.bold ? BoldReach(fit.pixelSize) : 0;
-  SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, fit.lines.c_str(), fg, 0));
+  // One line is drawn by the unwrapped renderer: the same pixels, shaped
+  // once instead of twice (the wrapped one measures its lines first).
+  const bool oneLine = fit.lines.find('\n') == std::string::npos;
+  SurfacePtr surface(oneLine ? TTF_RenderUTF8_Blended(font, fit.lines.c_str(), fg)
+                             : TTF_RenderUTF8_Blended_Wrapped(font, fit.lines.c_str(), fg, 0));
   if (surface && reach > 0) surface = Embolden(surface.get(), reach);
   return surface;
 }

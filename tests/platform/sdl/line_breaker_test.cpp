@@ -1,6 +1,7 @@
 // Line breaking (Unicode rules through ICU, the game's rules on top, the
 // last-line rule of LastLine.h among them) and shrink-to-fit, measured in the
 // game's font: widths are measured, not assumed.
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -184,6 +185,27 @@ TEST_F(TextFitTest, TheTextCacheDrawsALongLabelWithinItsBox) {
   TextTexture full = cache.Get(key);
   ASSERT_NE(full.texture, nullptr);
   EXPECT_GT(full.h, 50);
+}
+
+// A label of one line is drawn by the unwrapped renderer, and of several by
+// the wrapped one: either way the pixels the wrapped one draws.
+TEST_F(TextFitTest, ALabelOfOneLineIsThePixelsOfTheWrappedRenderer) {
+  ASSERT_NE(font, nullptr) << face.error;
+  TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);  // as the cache's fonts
+  for (const char* text : {"125", "92.8 / 110", "−30", "再飞一次", "Wj,q", "两行\nlines"}) {
+    SurfacePtr made = TextCache::RenderSurface(font.get(), {.text = text, .pixelSize = 40, .rgb = 0xFFC80A});
+    SurfacePtr wrapped(TTF_RenderUTF8_Blended_Wrapped(font.get(), text, SDL_Color{0xFF, 0xC8, 0x0A, 255}, 0));
+    ASSERT_NE(made, nullptr) << text;
+    ASSERT_NE(wrapped, nullptr) << text;
+    ASSERT_EQ(made->w, wrapped->w) << text;
+    ASSERT_EQ(made->h, wrapped->h) << text;
+    ASSERT_EQ(made->format->format, wrapped->format->format) << text;
+    int differ = 0;
+    for (int y = 0; y < made->h; ++y)
+      differ += std::memcmp(static_cast<Uint8*>(made->pixels) + y * made->pitch,
+                            static_cast<Uint8*>(wrapped->pixels) + y * wrapped->pitch, size_t(made->w) * 4) != 0;
+    EXPECT_EQ(differ, 0) << text << ": rows differing";
+  }
 }
 
 // An unwrapped label is drawn before it is measured: one that fits, or has
