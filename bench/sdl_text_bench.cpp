@@ -1,6 +1,7 @@
 // A label the game has not drawn before: its face opened just now (a size
-// first used), or an open face drawing characters it has not drawn yet (a
-// warning first shown in a run). Both are on the main thread in the frame
+// first used), an open face drawing characters it has not drawn yet (a
+// warning first shown in a run), or a counter of the run's panel showing a
+// new value (ten times a second). All are on the main thread in the frame
 // that first shows the label. The game's font, no display needed.
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/TextureAtlas.h"
 
 namespace {
 
@@ -61,6 +64,28 @@ void BM_NewCharactersInAnOpenFace(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NewCharactersInAnOpenFace)->Unit(benchmark::kMillisecond);
+
+// The energy counter as the run's panel shows it (bold, in a box it may
+// shrink to fit), a new value each time, made by the cache into its atlas.
+void BM_CounterWithANewValue(benchmark::State& state) {
+  const platform_sdl::FontFace* font = GameFont(state);
+  if (!font) return;
+  platform_sdl::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+  platform_sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+  platform_sdl::TextureAtlas atlas(renderer.get());
+  TextCache cache(atlas, font->file, font->index);
+  int value = 0;
+  for (auto _ : state) {
+    const TextKey key{.text = std::to_string(50 + value / 10 % 60) + "." + std::to_string(value % 10) + " / 110",
+                      .pixelSize = 57, .rgb = 0xFFFFFF, .bold = true, .boxWidth = 420, .boxHeight = 90,
+                      .minPixelSize = 28};
+    ++value;
+    benchmark::DoNotOptimize(cache.Get(key));
+    cache.EndFrame();
+    atlas.EndFrame();
+  }
+}
+BENCHMARK(BM_CounterWithANewValue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

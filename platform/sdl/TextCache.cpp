@@ -1,5 +1,9 @@
 #include "platform/sdl/TextCache.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -48,9 +52,52 @@ std::pair<const void*, int> MappedFont(const std::string& file) {
   return it->second;
 }
 
-// A lighter synthetic bold than SDL_ttf's (which swells the outlines and fills
-// dense characters such as 删 into a blob at small sizes): the glyphs drawn
-// again 1..reach pixels to the right, keeping the highest coverage.
+}  // namespace
+
+namespace {
+// Whether every pixel of the 32-bit surface has the colour of the first,
+// whatever its alpha: the font's renderer gives a label one colour and
+// varies only the coverage.
+bool OneColour(const SDL_Surface& s) {
+  const Uint32 rgb = *static_cast<const Uint32*>(s.pixels) & 0xFFFFFFu;
+  for (int y = 0; y < s.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+    Uint32 differ = 0;
+    for (int x = 0; x < s.w; ++x) differ |= (row[x] & 0xFFFFFFu) ^ rgb;
+    if (differ) return false;
+  }
+  return true;
+}
+
+// to[x] = the larger of to[x] and from[x], for pixels of one colour (so the
+// larger by coverage, byte by byte: the colour's bytes are the same).
+void LargestOf(const Uint32* __restrict from, Uint32* __restrict to, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  for (; x + 4 <= n; x += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_max_epu8(a, b));
+  }
+#endif
+  for (; x < n; ++x) to[x] = std::max(to[x], from[x]);
+}
+
+// A pixel no copy covers (alpha 0) is 0.
+void Uncovered(Uint32* d, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128();
+  for (; x + 4 <= n; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i none = _mm_cmpeq_epi32(_mm_and_si128(v, alpha), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_andnot_si128(none, v));
+  }
+#endif
+  for (; x < n; ++x) d[x] = d[x] >> 24 ? d[x] : 0;
+}
+}  // namespace
+
 SurfacePtr Embolden(SDL_Surface* src, int reach) {
   SurfacePtr in(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!in) return nullptr;
@@ -58,9 +105,20 @@ SurfacePtr Embolden(SDL_Surface* src, int reach) {
   if (!out) return nullptr;
   SDL_LockSurface(in.get());
   SDL_LockSurface(out.get());
+  // Of one colour, the pixel of highest coverage is the largest value (the
+  // alpha is on top), so each row is the largest of its shifted copies; a
+  // pixel no copy covers is left 0, as the pixel-by-pixel way leaves it.
+  const bool oneColour = in->w > 0 && in->h > 0 && OneColour(*in);
   for (int y = 0; y < out->h; ++y) {
-    const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(in->pixels) + y * in->pitch);
-    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    const auto* __restrict s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(in->pixels) + y * in->pitch);
+    auto* __restrict d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    if (oneColour) {
+      const int inW = in->w, outW = out->w;
+      std::fill(d, d + outW, 0u);
+      for (int k = 0; k <= reach; ++k) LargestOf(s, d + k, inW);
+      Uncovered(d, outW);
+      continue;
+    }
     for (int x = 0; x < out->w; ++x) {
       Uint32 best = 0;
       for (int k = 0; k <= reach; ++k) {
@@ -75,8 +133,6 @@ SurfacePtr Embolden(SDL_Surface* src, int reach) {
   SDL_UnlockSurface(in.get());
   return out;
 }
-
-}  // namespace
 
 TextCache::TextCache(TextureAtlas& atlas, std::string fontFile, int faceIndex)
     : atlas_(atlas), fontFile_(std::move(fontFile)), faceIndex_(faceIndex) {}

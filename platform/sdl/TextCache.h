@@ -44,6 +44,13 @@ struct TextTexture {
   SDL_Rect shown{0, 0, -1, -1};  // its pixels not fully transparent, within rect (w < 0: not known)
 };
 
+// A lighter synthetic bold than SDL_ttf's (which swells the outlines and fills
+// dense characters such as 删 into a blob at small sizes): the glyphs drawn
+// again 1..reach pixels to the right, keeping the highest coverage (the
+// first copy of it, on a tie), in ARGB8888, `reach` pixels wider. nullptr
+// when SDL cannot make the surface.
+SurfacePtr Embolden(SDL_Surface* src, int reach);
+
 class TextCache {
  public:
   // `fontFile`/`faceIndex` name the font; fonts are opened per pixel size.

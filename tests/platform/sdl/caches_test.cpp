@@ -1,4 +1,5 @@
 // Sprite and text caches on a software renderer (no display).
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -504,6 +505,54 @@ TEST_F(TextCacheTest, BoldIsALightBoldOfTheSameLines) {
   big.pixelSize = 46;
   plain.pixelSize = 46;
   EXPECT_EQ(cache.Get(big).w, cache.Get(plain).w + 2) << "two pixels at full canvas size";
+}
+
+// The light bold, pixel by pixel: each pixel takes the first of itself and
+// the `reach` pixels left of it with the highest coverage; none covering, 0.
+SurfacePtr BoldByDefinition(SDL_Surface* in, int reach) {
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, in->w + reach, in->h, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < in->h; ++y)
+    for (int x = 0; x < out->w; ++x) {
+      Uint32 best = 0;
+      for (int k = 0; k <= reach; ++k) {
+        const int sx = x - k;
+        if (sx < 0 || sx >= in->w) continue;
+        const Uint32 p = static_cast<const Uint32*>(in->pixels)[y * in->pitch / 4 + sx];
+        if ((p >> 24) > (best >> 24)) best = p;
+      }
+      static_cast<Uint32*>(out->pixels)[y * out->pitch / 4 + x] = best;
+    }
+  return out;
+}
+
+int PixelsDiffering(SDL_Surface* a, SDL_Surface* b) {
+  if (a->w != b->w || a->h != b->h) return -1;
+  int n = 0;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x)
+      n += static_cast<const Uint32*>(a->pixels)[y * a->pitch / 4 + x] !=
+           static_cast<const Uint32*>(b->pixels)[y * b->pitch / 4 + x];
+  return n;
+}
+
+// A label of one colour (what the font draws) takes a quicker way to the
+// same pixels; one of several colours the pixel-by-pixel way.
+TEST_F(TextCacheTest, TheLightBoldIsTheSamePixelsByEitherWay) {
+  ASSERT_TRUE(font.found()) << font.error;
+  FontPtr face = TextCache::OpenFont(font.file, font.index, 57);
+  ASSERT_NE(face, nullptr);
+  SurfacePtr label(TTF_RenderUTF8_Blended(face.get(), "92.8 / 110 删", SDL_Color{0x12, 0xC8, 0xFF, 255}));
+  ASSERT_NE(label, nullptr);
+  // Two colours, ties of coverage and uncovered runs, 5 x 1.
+  SurfacePtr mixed(SDL_CreateRGBSurfaceWithFormat(0, 5, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+  const Uint32 row[5] = {0x00FFFFFF, 0x80FF0000, 0x8000FF00, 0x00000000, 0x10FF0000};
+  std::memcpy(mixed->pixels, row, sizeof row);
+  for (SDL_Surface* in : {label.get(), mixed.get()})
+    for (int reach : {1, 2, 3}) {
+      SurfacePtr quick = Embolden(in, reach), byHand = BoldByDefinition(in, reach);
+      ASSERT_NE(quick, nullptr);
+      EXPECT_EQ(PixelsDiffering(quick.get(), byHand.get()), 0) << in->w << "x" << in->h << ", reach " << reach;
+    }
 }
 
 TEST(FontLocator, FindsThePinnedFamilyAndRefusesASubstitute) {
