@@ -52,9 +52,6 @@ std::pair<const void*, int> MappedFont(const std::string& file) {
   return it->second;
 }
 
-}  // namespace
-
-namespace {
 // Whether every pixel of the 32-bit surface has the colour of the first,
 // whatever its alpha: the font's renderer gives a label one colour and
 // varies only the coverage.
@@ -200,12 +197,6 @@ TextFitRequest RequestOf(const TextKey& key) {
 
 bool MayShrink(const TextKey& key) { return key.minPixelSize > 0 && key.minPixelSize < key.pixelSize; }
 
-// Whether a label drawn at its own size is within the request's box (the
-// layout is the size the renderer draws, so this is the layout's answer).
-bool Within(const SDL_Surface& drawn, const TextFitRequest& r) {
-  return (r.boxWidth <= 0 || drawn.w <= r.boxWidth) && (r.boxHeight <= 0 || drawn.h <= r.boxHeight);
-}
-
 }  // namespace
 
 SurfacePtr TextCache::RenderSurface(TTF_Font* font, const TextKey& key) {
@@ -242,9 +233,11 @@ bool TextCache::Render(const TextKey& key, Entry& e) {
   if (!request.wrap) {
     // Unwrapped, a label's lines are its text: drawn at once, it is measured
     // (the font shapes it a second time) only when it is too large for its
-    // box. Most labels are numbers changing as the run goes, that fit.
+    // box (the layout is the size the renderer draws, so its size answers
+    // as the layout would). Most labels are numbers changing as the run
+    // goes, that fit.
     SurfacePtr surface = Draw(font, key, {.pixelSize = request.pixelSize, .lines = key.text});
-    if (surface && (!MayShrink(key) || Within(*surface, request))) {
+    if (surface && (!MayShrink(key) || FitsBox(surface->w, surface->h, request))) {
       ++renderCount_;
       return Store(key, e, std::move(surface));
     }

@@ -34,6 +34,10 @@ TextFitRequest FitRequestOf(const engine::DrawText& t, float scale) {
   };
 }
 
+bool FitsBox(int w, int h, const TextFitRequest& r) {
+  return (r.boxWidth <= 0 || w <= r.boxWidth) && (r.boxHeight <= 0 || h <= r.boxHeight);
+}
+
 int BoldReach(int pixelSize) { return std::max(1, (pixelSize + 12) / 24); }
 
 TextFit LayOut(TTF_Font* font, const TextFitRequest& r, int pixelSize) {
@@ -58,7 +62,7 @@ TextFit LayOut(TTF_Font* font, const TextFitRequest& r, int pixelSize) {
   if (out.w > 0) out.w += reach;
   // The wrapped renderer stacks the lines one line skip apart.
   out.h = TTF_FontHeight(font) + (count - 1) * TTF_FontLineSkip(font);
-  out.fits = (r.boxWidth <= 0 || out.w <= r.boxWidth) && (r.boxHeight <= 0 || out.h <= r.boxHeight);
+  out.fits = FitsBox(out.w, out.h, r);
   return out;
 }
 

@@ -33,6 +33,9 @@ struct TextFit {
   bool fits = false;      // w and h within the box (false: even at the floor)
 };
 
+// Whether w x h pixels lie within the request's box.
+bool FitsBox(int w, int h, const TextFitRequest& r);
+
 // The request for a drawn text shown at `scale` window pixels per canvas
 // pixel, as the painter makes it (the text itself is not copied: `t` must
 // outlive the request).

@@ -525,16 +525,6 @@ SurfacePtr BoldByDefinition(SDL_Surface* in, int reach) {
   return out;
 }
 
-int PixelsDiffering(SDL_Surface* a, SDL_Surface* b) {
-  if (a->w != b->w || a->h != b->h) return -1;
-  int n = 0;
-  for (int y = 0; y < a->h; ++y)
-    for (int x = 0; x < a->w; ++x)
-      n += static_cast<const Uint32*>(a->pixels)[y * a->pitch / 4 + x] !=
-           static_cast<const Uint32*>(b->pixels)[y * b->pitch / 4 + x];
-  return n;
-}
-
 // A label of one colour (what the font draws) takes a quicker way to the
 // same pixels; one of several colours the pixel-by-pixel way.
 TEST_F(TextCacheTest, TheLightBoldIsTheSamePixelsByEitherWay) {
@@ -551,7 +541,9 @@ TEST_F(TextCacheTest, TheLightBoldIsTheSamePixelsByEitherWay) {
     for (int reach : {1, 2, 3}) {
       SurfacePtr quick = Embolden(in, reach), byHand = BoldByDefinition(in, reach);
       ASSERT_NE(quick, nullptr);
-      EXPECT_EQ(PixelsDiffering(quick.get(), byHand.get()), 0) << in->w << "x" << in->h << ", reach " << reach;
+      ASSERT_EQ(quick->w, byHand->w);
+      ASSERT_EQ(quick->h, byHand->h);
+      EXPECT_EQ(sdl_test::DifferingPixels(quick.get(), byHand.get()), 0) << in->w << "x" << in->h << ", reach " << reach;
     }
 }
 

@@ -1,13 +1,13 @@
 // Line breaking (Unicode rules through ICU, the game's rules on top, the
 // last-line rule of LastLine.h among them) and shrink-to-fit, measured in the
 // game's font: widths are measured, not assumed.
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "SurfaceCompare.h"
 #include "TinyShowcase.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/LineBreaker.h"
@@ -115,6 +115,18 @@ TEST(LineBreakOpportunities, FollowTheUnicodeRulesForBothScripts) {
 
 class TextFitTest : public LineBreakTest {
  protected:
+  // A text cache in the game's font, on a software renderer.
+  struct Cache {
+    explicit Cache(const FontFace& face)
+        : target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(SDL_CreateSoftwareRenderer(target.get())),
+          atlas(renderer.get()),
+          cache(atlas, face.file, face.index) {}
+    SurfacePtr target;
+    RendererPtr renderer;
+    TextureAtlas atlas;
+    TextCache cache;
+  };
   std::vector<FontPtr> opened;
   FontAt at = [this](int size) {
     opened.emplace_back(TTF_OpenFontIndex(face.file.c_str(), size, face.index));
@@ -166,10 +178,8 @@ TEST_F(TextFitTest, TheLayoutIsTheSizeTheRendererDraws) {
 
 TEST_F(TextFitTest, TheTextCacheDrawsALongLabelWithinItsBox) {
   ASSERT_NE(font, nullptr) << face.error;
-  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-  RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
-  TextureAtlas atlas(renderer.get());
-  TextCache cache(atlas, face.file, face.index);
+  Cache software(face);
+  TextCache& cache = software.cache;
   TextKey key{.text = "Spend an ad point to get this flight's stars again", .pixelSize = 40, .rgb = 0xFFFFFF,
               .wrapWidth = 400, .boxWidth = 400, .boxHeight = 50, .minPixelSize = 15};
   TextTexture fitted = cache.Get(key);
@@ -200,11 +210,7 @@ TEST_F(TextFitTest, ALabelOfOneLineIsThePixelsOfTheWrappedRenderer) {
     ASSERT_EQ(made->w, wrapped->w) << text;
     ASSERT_EQ(made->h, wrapped->h) << text;
     ASSERT_EQ(made->format->format, wrapped->format->format) << text;
-    int differ = 0;
-    for (int y = 0; y < made->h; ++y)
-      differ += std::memcmp(static_cast<Uint8*>(made->pixels) + y * made->pitch,
-                            static_cast<Uint8*>(wrapped->pixels) + y * wrapped->pitch, size_t(made->w) * 4) != 0;
-    EXPECT_EQ(differ, 0) << text << ": rows differing";
+    EXPECT_EQ(sdl_test::DifferingPixels(made.get(), wrapped.get()), 0) << text;
   }
 }
 
@@ -213,10 +219,8 @@ TEST_F(TextFitTest, ALabelOfOneLineIsThePixelsOfTheWrappedRenderer) {
 // box still shrinks into it.
 TEST_F(TextFitTest, TheTextCacheDrawsAnUnwrappedLabelAtItsSizeUnlessItMustShrink) {
   ASSERT_NE(font, nullptr) << face.error;
-  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-  RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
-  TextureAtlas atlas(renderer.get());
-  TextCache cache(atlas, face.file, face.index);
+  Cache software(face);
+  TextCache& cache = software.cache;
   struct Case {
     const char* what;
     TextKey key;
