@@ -59,16 +59,28 @@ class DrawList {
  public:
   Color clearColor{0, 0, 0, 1};
   std::vector<DrawItem> items;
+  // Not drawn: what hidden windows about to open would draw (see
+  // ReadyAhead), for making their pictures and labels beforehand. Their
+  // rectangles give the sizes; clips are left out.
+  std::vector<DrawItem> ahead;
   void Clear() {
     items.clear();
-    used_ = 0;
+    ahead.clear();
+    used_ = aheadUsed_ = 0;
+    intoAhead_ = false;
   }
 
   // Building the list again in place, for a list drawn every frame: Rewind(),
   // then Add() each item in drawing order, then Trim(). Each item is written
   // over the one at its place in the list before, so a sprite handle or a
   // text that stays the same there is neither released nor copied again.
-  void Rewind() { used_ = 0; }
+  void Rewind() {
+    used_ = aheadUsed_ = 0;
+    intoAhead_ = false;
+  }
+  // Between these, Add() and AddSprite() go into `ahead`.
+  void BeginAhead() { intoAhead_ = true; }
+  void EndAhead() { intoAhead_ = false; }
   void AddSprite(const SpritePtr& sprite, const Rect& rect, Vec2 pivot, float rotation, Color color,
                  bool preserveAspect, bool clipped = false, const Rect& clip = {}) {
     DrawItem& d = Next(clipped, clip);
@@ -88,17 +100,23 @@ class DrawList {
     else d.what = what;
   }
   // Drops what is left of the list before.
-  void Trim() { items.erase(items.begin() + static_cast<std::ptrdiff_t>(std::min(used_, items.size())), items.end()); }
+  void Trim() {
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(std::min(used_, items.size())), items.end());
+    ahead.erase(ahead.begin() + static_cast<std::ptrdiff_t>(std::min(aheadUsed_, ahead.size())), ahead.end());
+  }
 
  private:
   DrawItem& Next(bool clipped, const Rect& clip) {
-    if (used_ >= items.size()) items.emplace_back();
-    DrawItem& d = items[used_++];
+    std::vector<DrawItem>& list = intoAhead_ ? ahead : items;
+    size_t& used = intoAhead_ ? aheadUsed_ : used_;
+    if (used >= list.size()) list.emplace_back();
+    DrawItem& d = list[used++];
     d.clipped = clipped;
     d.clip = clip;
     return d;
   }
-  size_t used_ = 0;
+  size_t used_ = 0, aheadUsed_ = 0;
+  bool intoAhead_ = false;
 };
 
 }  // namespace engine

@@ -91,6 +91,14 @@ void GameObject::SetParent(GameObject* p, bool keepWorld) {
   }
 }
 
+void GameObject::SetAsLastSibling() {
+  auto& list = parent_ ? parent_->children_ : world_->rootList_;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end() || it + 1 == list.end()) return;
+  std::rotate(it, it + 1, list.end());
+  world_->HierarchyChanged();
+}
+
 GameObject* GameObject::child(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return children_[index];

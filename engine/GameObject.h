@@ -73,6 +73,8 @@ class GameObject {
   // First descendant (depth first, in child order) with exactly this name.
   GameObject* FindDescendant(const std::string& childName) const;
   int siblingIndex() const;
+  // Moves it after its siblings: drawn over them, and the topmost if modal.
+  void SetAsLastSibling();
   std::string path() const;  // names from the root, joined by '/'
 
   // Components.

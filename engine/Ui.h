@@ -101,6 +101,17 @@ class Modal : public Component {
   ENGINE_CLONEABLE(Modal)
 };
 
+// Marks a hidden (inactive) UI window as one that will open: while it is
+// hidden and its parent is shown, what it would draw, its hidden parts too,
+// is listed as the draw list's `ahead`, so that a platform can make its
+// pictures and labels beforehand and the window opens in a frame that costs
+// no more than any other.
+class ReadyAhead : public Component {
+  ENGINE_COMPONENT(ReadyAhead)
+  ENGINE_NO_FRAME_HOOKS(ReadyAhead)
+  ENGINE_CLONEABLE(ReadyAhead)
+};
+
 enum class FillDirection { LeftToRight, RightToLeft };
 
 // A bar: the `fill` object's width shows where `value` lies in [min, max].

@@ -40,8 +40,13 @@ const std::vector<GameObject*>& UiSystem::Collected() const {
   lists_.clear();
   // Depth first, in hierarchy order; returns whether every active child of
   // `o` was a UI object (so that the rows of a list are its children alone).
+  aheadRoots_.clear();
   std::function<bool(GameObject*)> collect = [&](GameObject* o) -> bool {
-    if (!o->activeSelf() || o->destroyed()) return true;
+    if (o->destroyed()) return true;
+    if (!o->activeSelf()) {
+      if (auto* a = o->GetComponent<ReadyAhead>(); a && a->enabled && o->rect()) aheadRoots_.push_back(o);
+      return true;
+    }
     if (!o->rect()) {
       for (GameObject* c : o->children()) collect(c);
       return false;
@@ -284,35 +289,48 @@ void UiSystem::WindowAway() {
   }
 }
 
+void UiSystem::DrawOne(const GameObject& o, const std::optional<Rect>& clip, DrawList& out) {
+  const Rect r = o.rect()->canvasRect();
+  auto push = [&](const auto& what) { out.Add(what, clip.has_value(), clip.value_or(Rect{})); };
+  if (auto* img = o.ui().image; img && img->enabled) {
+    Color c = img->color;
+    if (auto* b = o.ui().button) {
+      if (b->pressed()) c = c * b->pressedTint;
+      if (!b->interactable) c.a *= 0.5f;
+    }
+    if (img->sprite) {
+      out.AddSprite(img->sprite, r, o.rect()->pivot, o.rotation(), c, img->preserveAspect, clip.has_value(),
+                    clip.value_or(Rect{}));
+    } else if (img->drawWhenEmpty && (c.a > 0 || img->outline > 0)) {
+      push(DrawRect{r, c, img->cornerRadius, img->shadowOffset, img->shadowAlpha, img->shadowColor, img->outline, img->outlineColor});
+    }
+  }
+  if (auto* t = o.ui().text; t && t->enabled && !t->text.empty()) {
+    push(DrawText{t->displayText(), r, t->fontSize, t->color, t->alignment, t->wrap, t->bold, t->shadowOffset,
+                  t->shadowColor, t->minFontSize});
+  }
+}
+
 void UiSystem::Draw(DrawList& out) const {
   std::vector<GameObject*> objs = std::exchange(spare_, {});
   objs.clear();
   InView(objs);
   for (GameObject* o : objs) {
-    Rect r = o->rect()->canvasRect();
     auto clip = ClipFor(*o);
-    if (clip && !Meets(r, *clip)) continue;
-    auto push = [&](const auto& what) { out.Add(what, clip.has_value(), clip.value_or(Rect{})); };
-    if (auto* img = o->ui().image; img && img->enabled) {
-      Color c = img->color;
-      if (auto* b = o->ui().button) {
-        if (b->pressed()) c = c * b->pressedTint;
-        if (!b->interactable) c.a *= 0.5f;
-      }
-      if (img->sprite) {
-        out.AddSprite(img->sprite, r, o->rect()->pivot, o->rotation(), c, img->preserveAspect, clip.has_value(),
-                      clip.value_or(Rect{}));
-      } else if (img->drawWhenEmpty && (c.a > 0 || img->outline > 0)) {
-        push(DrawRect{r, c, img->cornerRadius, img->shadowOffset, img->shadowAlpha, img->shadowColor, img->outline, img->outlineColor});
-      }
-    }
-    if (auto* t = o->ui().text; t && t->enabled && !t->text.empty()) {
-      push(DrawText{t->displayText(), r, t->fontSize, t->color, t->alignment, t->wrap, t->bold, t->shadowOffset,
-                    t->shadowColor, t->minFontSize});
-    }
+    if (clip && !Meets(o->rect()->canvasRect(), *clip)) continue;
+    DrawOne(*o, clip, out);
   }
   spare_ = std::move(objs);
   DrawRing(out);
+  // Hidden windows about to open: everything they may show, hidden parts too.
+  out.BeginAhead();
+  std::function<void(const GameObject&)> ahead = [&](const GameObject& o) {
+    if (o.destroyed()) return;
+    if (o.rect()) DrawOne(o, std::nullopt, out);
+    for (const GameObject* c : o.children()) ahead(*c);
+  };
+  for (const GameObject* root : aheadRoots_) ahead(*root);
+  out.EndAhead();
 }
 
 }  // namespace engine

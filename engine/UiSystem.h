@@ -91,6 +91,8 @@ class UiSystem {
   void Focus(FocusScope& scope, GameObject* o, bool isDefault);
   void ScrollIntoView(GameObject& o);
   void DrawRing(DrawList& out) const;
+  // A UI object's own items (its picture or box, its label).
+  static void DrawOne(const GameObject& o, const std::optional<Rect>& clip, DrawList& out);
   void PointerDown(Vec2 at);
   void PointerMove(Vec2 at);
   void PointerUp(Vec2 at);
@@ -129,6 +131,8 @@ class UiSystem {
   mutable std::vector<GameObject*> buttons_, joysticks_, layouts_, appliers_;
   mutable uint64_t collectedVersion_ = 0;
   mutable std::vector<GameObject*> modals_;  // the active modals among collected_, in order
+  // Hidden windows marked ReadyAhead whose parents are shown.
+  mutable std::vector<GameObject*> aheadRoots_;
   ObjectRef pressedButton_;
   ObjectRef joystick_;
   ObjectRef dragScroll_;

@@ -397,8 +397,11 @@ void World::Frame(float dt) {
   RunInvokes();
   RunTasks();
 
-  // 7. removal  8. scene load
+  // 7. removal, then the starts of what this frame's updates made or
+  // showed, so that nothing is drawn before its start has run (a panel
+  // opened by an update shows its figures in its first frame)  8. scene load
   RemoveDestroyed();
+  if (!hasPendingScene_) RunPendingStarts();
   if (hasPendingScene_) {
     hasPendingScene_ = false;
     DoSceneLoad(pendingScene_);

@@ -10,7 +10,9 @@
 //   2. physics steps (fixed step, zero or more): every active component's
 //      FixedUpdate, then the physics world moves bodies and reports trigger entries
 //   3. pending starts   4. Update hooks   5. delayed calls that are due
-//   6. one-frame tasks posted before this frame   7. removal of destroyed objects
+//   6. one-frame tasks posted before this frame   7. removal of destroyed
+//      objects, then (unless a scene load is pending) the starts of what the
+//      frame made or showed, so that nothing is drawn before its start
 //   8. a pending scene load
 // Drawing is separate: BuildDrawList() after Frame().
 #include <atomic>

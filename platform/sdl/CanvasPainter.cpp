@@ -385,18 +385,24 @@ bool CanvasPainter::Prepare(const engine::DrawList& list, const Letterbox& box, 
     if (const auto* s = std::get_if<engine::DrawSprite>(&item.what)) {
       if (!s->sprite || s->color.a <= 0) continue;
       SpritePlace p = Place(*s);
-      // A scene's first frame waits anyway: even its small pictures are made on the raster thread.
-      const SpriteCache::Later later = !later_        ? SpriteCache::Later::No
-                                       : exactPictures ? SpriteCache::Later::Always
-                                                       : SpriteCache::Later::Allowed;
+      // A scene's first frame waits anyway: even its small pictures are made
+      // on the raster thread. Later, one that comes into view at once (an
+      // explosion, a panel's picture), not scrolling in from outside, is
+      // made in its frame unless it is large: a millisecond or two, where
+      // one from the raster thread would hold the frame.
+      const float sliver = exactPictures ? 0 : float(box.h) * kSliverOfHeight;
+      const bool inView = Visible(p.dst, p.turned, sliver);
+      const SpriteCache::Later later = !later_                                ? SpriteCache::Later::No
+                                       : exactPictures                        ? SpriteCache::Later::Always
+                                       : inView && p.w * p.h < kInViewNowPixels ? SpriteCache::Later::No
+                                                                              : SpriteCache::Later::Allowed;
       SpriteImage image = sprites_.Get(p.file(*s), p.w, p.h, later);
       // Later in a scene, a picture still being made holds the frame only
       // once more than a sliver of it is in view: a landmark scrolling in
       // at an edge is left out of the frames until its picture comes (a
       // few rows of it missing), rather than the whole window stopping.
-      const float sliver = exactPictures ? 0 : float(box.h) * kSliverOfHeight;
       if (exactPictures && image && !image.exact && Visible(p.dst, p.turned)) ready = false;
-      if (image.waiting && Visible(p.dst, p.turned, sliver)) ready = false;
+      if (image.waiting && inView) ready = false;
     } else if (const auto* t = std::get_if<engine::DrawText>(&item.what)) {
       if (t->text.empty() || t->color.a <= 0) continue;
       TextKey key = Key(*t);
@@ -414,6 +420,31 @@ bool CanvasPainter::Prepare(const engine::DrawList& list, const Letterbox& box, 
   // so that it costs no more than any other.
   if (exactPictures && sprites_.handedOver() > 0) ready = false;
   return ready;
+}
+
+void CanvasPainter::PrepareAhead(const std::vector<engine::DrawItem>& ahead, const Letterbox& box,
+                                 double textBudgetMs) {
+  if (!later_ || ahead.empty()) return;
+  box_ = box;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+  bool rendered = false;
+  for (const engine::DrawItem& item : ahead) {
+    if (const auto* s = std::get_if<engine::DrawSprite>(&item.what)) {
+      if (!s->sprite) continue;
+      const SpritePlace p = Place(*s);
+      sprites_.Get(p.file(*s), p.w, p.h, SpriteCache::Later::Always);
+    } else if (const auto* t = std::get_if<engine::DrawText>(&item.what)) {
+      if (t->text.empty()) continue;
+      const TextKey key = Key(*t);
+      if (!texts_.Has(key)) {
+        if (textBudgetMs <= 0) continue;
+        if (rendered && static_cast<double>(SDL_GetPerformanceCounter() - start) > textBudgetMs * ticksPerMs) continue;
+        rendered = true;
+      }
+      texts_.Get(key);  // kept from eviction as if drawn
+    }
+  }
 }
 
 void CanvasPainter::DrawOne(const engine::DrawSprite& s) {

@@ -44,6 +44,10 @@ class CanvasPainter {
   // The part of the window's height a picture scrolling in may show before
   // the frame waits for it (see Prepare): 20 pixels at 960.
   static constexpr float kSliverOfHeight = 1.0f / 48;
+  // Pictures smaller than this (pixels) that come into view at once are
+  // made in their frame (see Prepare): an explosion's frame at 1080x1920,
+  // 176x176, takes 0.7-1.9 ms.
+  static constexpr int kInViewNowPixels = 200 * 200;
 
   // Draws the whole target: bars, the canvas's clear colour, then the items
   // in order, each clipped to the canvas and to its own clip rectangle.
@@ -68,6 +72,12 @@ class CanvasPainter {
   // rasters are being made textures (see SpriteCache::Collect); its
   // pictures, small ones too, are made on the raster thread meanwhile.
   bool Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs, bool exactPictures = false);
+
+  // Gets ready what a list's hidden windows would draw (DrawList::ahead) and
+  // keeps it while they stay listed: their pictures are asked of the raster
+  // thread, and missing labels rendered for up to about `textBudgetMs` (at
+  // least one when above 0). Only with pictures later (the window's way).
+  void PrepareAhead(const std::vector<engine::DrawItem>& ahead, const Letterbox& box, double textBudgetMs);
 
   // A sprite raster a list draws in view: its file and raster size.
   struct Picture {

@@ -49,6 +49,10 @@ constexpr Uint64 kHoldAtMostMs = 300;
 constexpr double kTextBudgetMs = 6;
 constexpr Uint64 kSceneStartMs = 500;
 constexpr double kNoBudget = 1e9;
+// Labels of the hidden windows about to open (the list's `ahead`) rendered
+// per frame, in milliseconds, once a scene has started, and only in a frame
+// that rendered none of its own.
+constexpr double kAheadTextBudgetMs = 1;
 // Memory made ready for a texture that has not come within this long
 // (milliseconds) is given back (see PrepareLargeBlock).
 constexpr long kReadyMemoryMs = 2000;
@@ -453,6 +457,9 @@ void WindowPlatform::FollowScene(const engine::World& world) {
   scene_ = world.sceneName();
   sceneStartMs_ = SDL_GetTicks64();
   sceneDrawn_ = false;
+  // A new scene has the whole time to wait for its pictures, even when the
+  // last one was left before it was first drawn.
+  holdingSince_ = 0;
 }
 
 float WindowPlatform::NextFrameTime() {
@@ -502,13 +509,18 @@ void WindowPlatform::Present(const engine::DrawList& list) {
     engine::startup::Step("first labels");
     painter_->sprites().Collect(/*wait=*/true);
     engine::startup::Step("first pictures");
-  } else if (!painter_->Prepare(list, view, now - sceneStartMs_ < kSceneStartMs ? kTextBudgetMs : kNoBudget,
-                                /*exactPictures=*/!sceneDrawn_)) {
-    if (!holdingSince_) holdingSince_ = now;
-    if (now - holdingSince_ < kHoldAtMostMs) {
-      if (trace_) TraceFrame(entry, SDL_GetPerformanceCounter(), false, true);
-      return;
+  } else {
+    const int texts = painter_->texts().renderCount();
+    const bool starting = now - sceneStartMs_ < kSceneStartMs;
+    if (!painter_->Prepare(list, view, starting ? kTextBudgetMs : kNoBudget, /*exactPictures=*/!sceneDrawn_)) {
+      if (!holdingSince_) holdingSince_ = now;
+      if (now - holdingSince_ < kHoldAtMostMs) {
+        if (trace_) TraceFrame(entry, SDL_GetPerformanceCounter(), false, true);
+        return;
+      }
     }
+    if (sceneDrawn_ && !starting)
+      painter_->PrepareAhead(list.ahead, view, painter_->texts().renderCount() == texts ? kAheadTextBudgetMs : 0);
   }
   holdingSince_ = 0;
   sceneDrawn_ = true;

@@ -147,7 +147,9 @@ TEST_F(WorldHooks, AFieldSetRightAfterInstantiateIsSeenInStart) {
   EXPECT_EQ(s->speedAtStart, 7.5f);
 }
 
-TEST_F(WorldHooks, AnObjectMadeDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
+// It is drawn at the end of that frame: it starts before, and has its first
+// update in the next frame.
+TEST_F(WorldHooks, AnObjectMadeDuringUpdateStartsInThatFrameAndUpdatesFromTheNext) {
   class Spawner : public Component {
     ENGINE_COMPONENT(Spawner)
    public:
@@ -163,11 +165,11 @@ TEST_F(WorldHooks, AnObjectMadeDuringUpdateStartsNextFrameBeforeItsFirstUpdate) 
   };
   world.CreateObject("Spawner").AddComponent<Spawner>(log);
   world.Frame(1.0f / 60);
-  EXPECT_THAT(log, ElementsAre("Spawner Update", "Child Awake"));
+  EXPECT_THAT(log, ElementsAre("Spawner Update", "Child Awake", "Child Start"));
   log.clear();
   world.Frame(1.0f / 60);
   // The second frame has one physics step (0.033 s accumulated).
-  EXPECT_THAT(log, ElementsAre("Child Start", "Child FixedUpdate", "Spawner Update", "Child Update"));
+  EXPECT_THAT(log, ElementsAre("Child FixedUpdate", "Spawner Update", "Child Update"));
 }
 
 struct InactiveCase {

@@ -44,19 +44,22 @@ void EndPanelManager::InitView() {
   // Stars that could not be booked are not shown as if they were.
   if (auto* t = textStarCount.get()) t->text = starsBooked_ ? std::to_string(runStars_) : "-";
 
-  if (auto* img = icon.get()) {
-    const Plane* p = shownPlane_.get();
-    img->sprite = p && p->url ? CommMethod::LoadSpriteBySequenceFrame("Images/Obj/" + *p->url, 0) : nullptr;
-    img->color = GameConfig::GetColorByString(p ? p->colorstring : std::nullopt);
-    // An image without a sprite would draw as a filled box.
-    img->gameObject().SetActive(img->sprite != nullptr);
-  }
+  ShowPlane(shownPlane_.get());
 
   // Won or lost by the distance alone.
   const bool won = static_cast<float>(runLiCheng_) >= kWinLiCheng;
   if (auto* o = winPanel.get()) o->SetActive(won);
   if (auto* o = lostPanel.get()) o->SetActive(!won);
   if (auto* moments = gameObject().GetComponent<EndPanelFeedback>()) moments->OnBooked(newBest_, walletStars_);
+}
+
+void EndPanelManager::ShowPlane(const Plane* p) {
+  engine::Image* img = icon.get();
+  if (!img) return;
+  img->sprite = p && p->url ? CommMethod::LoadSpriteBySequenceFrame("Images/Obj/" + *p->url, 0) : nullptr;
+  img->color = GameConfig::GetColorByString(p ? p->colorstring : std::nullopt);
+  // An image without a sprite would draw as a filled box.
+  img->gameObject().SetActive(img->sprite != nullptr);
 }
 
 void EndPanelManager::Book() {

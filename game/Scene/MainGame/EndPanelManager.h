@@ -40,6 +40,9 @@ class EndPanelManager : public engine::Component {
 
   // Books the run (once per panel) and fills the panel.
   void InitView();
+  // Shows this plane's picture in its paint (hidden when it has none); the
+  // booking shows the plane the run was booked for.
+  void ShowPlane(const Plane* plane);
   // Asks whether to spend an ad point on doubling the run's stars.
   void BtnFanBei();  // "double": the run's stars again, for one ad point
   // The yes answer of that question: spends one ad point, adds the run's stars again.

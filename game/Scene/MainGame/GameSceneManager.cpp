@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Ui.h"
 #include "engine/World.h"
 #include "game/Comm/CommController.h"
 #include "game/Comm/CommManager.h"
@@ -15,6 +16,7 @@
 #include "game/Comm/GlobalManager.h"
 #include "game/Config/GameConfig.h"
 #include "game/Scene/MainGame/ChangJingManager.h"
+#include "game/Scene/MainGame/EndPanelManager.h"
 #include "game/Scene/MainGame/RunHintManager.h"
 
 namespace game {
@@ -112,6 +114,7 @@ void GameSceneManager::Start() {
 
   InitView();
   AddChuShiXiuShi();
+  MakeEndPanel(*plane);
   RunHintManager::ShowIfFirstRun(*this);  // a first-time player's card, over the paused run
 }
 
@@ -194,7 +197,7 @@ void GameSceneManager::CheckIsEnd() {
   if (!(planecurrentnengliang > 0)) {
     isPause = true;
     isEnd = true;
-    CommManager::AddPrefabForUI(kEndPanel, gameObject());
+    OpenEndPanel();
     return;
   }
   if (planelicheng >= kWinDistance) {
@@ -207,7 +210,26 @@ void GameSceneManager::CheckIsEnd() {
   }
 }
 
-void GameSceneManager::YanShiEnd() { CommManager::AddPrefabForUI(kEndPanel, gameObject()); }
+void GameSceneManager::YanShiEnd() { OpenEndPanel(); }
+
+void GameSceneManager::MakeEndPanel(const Plane& plane) {
+  engine::GameObject* panel = CommManager::AddPrefabForUI(kEndPanel, gameObject());
+  if (!panel) return;
+  panel->SetActive(false);
+  panel->AddComponent<engine::ReadyAhead>();
+  if (auto* end = panel->GetComponent<EndPanelManager>()) end->ShowPlane(&plane);
+  endPanel_ = panel->ref();
+}
+
+void GameSceneManager::OpenEndPanel() {
+  engine::GameObject* panel = endPanel_.get();
+  if (!panel) {
+    CommManager::AddPrefabForUI(kEndPanel, gameObject());
+    return;
+  }
+  panel->SetAsLastSibling();  // over everything the run made since
+  panel->SetActive(true);
+}
 
 void GameSceneManager::BtnPause() {
   // Once the run has ended (the 2 s before the won panel included) nothing

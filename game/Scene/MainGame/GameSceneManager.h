@@ -18,6 +18,7 @@
 #include "engine/ObjectRef.h"
 #include "engine/Ui.h"
 #include "game/Model/ChangJingModel.h"
+#include "game/Model/Plane.h"
 #include "game/Scene/MainGame/RunRandom.h"
 
 namespace game {
@@ -115,7 +116,14 @@ class GameSceneManager : public engine::Component {
   static float RoundToHundredths(float v);
 
  private:
+  // Makes the end panel at the start, hidden (see ReadyAhead), so that the
+  // frame it opens in makes none of its pictures and labels; OpenEndPanel
+  // shows it over the run (it books the run as it first shows).
+  void MakeEndPanel(const Plane& plane);
+  void OpenEndPanel();
+
   static engine::InstanceSlot<GameSceneManager> slot_;
+  engine::ObjectRef endPanel_;
   float frameTime_ = 0;
   float windLeft_ = 0;  // the wind's time left when the scene has no crosswind slider
   bool registered_ = false;

@@ -339,6 +339,59 @@ TEST_F(CanvasPainterPrepare, APictureScrollingInHoldsTheFrameOnlyOnceMoreThanASl
   EXPECT_TRUE(painter->Prepare(showing(sliver + 2), box, 1e9));
 }
 
+// One that comes into view at once (an explosion, a panel's picture) is made
+// in its frame unless it is large: held for, it would cost a whole frame.
+TEST_F(CanvasPainterPrepare, APictureComingIntoViewAtOnceIsMadeInItsFrameUnlessLarge) {
+  const Letterbox box = Letterbox::Fit(540, 960);  // half the canvas's pixels
+  auto listOf = [&](float canvasSide) {
+    engine::DrawList list;
+    list.items.push_back({engine::DrawSprite{star, {300, 900, canvasSide, canvasSide}, {0.5f, 0.5f}}, false, {}});
+    return list;
+  };
+  // 190x190 in the window: more than the raster thread's least, less than
+  // what is made in its frame.
+  static_assert(190 * 190 >= SpriteCache::kLaterPixels && 190 * 190 < CanvasPainter::kInViewNowPixels);
+  EXPECT_FALSE(painter->Prepare(listOf(600), box, 1e9)) << "a large one is made on the raster thread";
+  EXPECT_EQ(painter->sprites().pending(), 1);
+  EXPECT_TRUE(painter->Prepare(listOf(380), box, 1e9));
+  EXPECT_EQ(painter->sprites().pending(), 1) << "no more on the raster thread";
+  EXPECT_EQ(painter->sprites().rasterCount(), 2);
+}
+
+// What hidden windows would draw (the list's `ahead`) is made beforehand:
+// pictures on the raster thread, labels within the budget, and kept while
+// listed, where a label no longer drawn goes after two seconds.
+TEST_F(CanvasPainterPrepare, WhatAHiddenWindowWouldDrawIsMadeWithinTheBudgetAndKept) {
+  const Letterbox box = Letterbox::Fit(540, 960);
+  std::vector<engine::DrawItem> ahead;
+  ahead.push_back({engine::DrawText{"再飞一次", {200, 800, 400, 100}, 46}, false, {}});
+  ahead.push_back({engine::DrawText{"返回首页", {200, 600, 400, 100}, 46}, false, {}});
+  ahead.push_back({engine::DrawSprite{star, {300, 900, 120, 120}, {0.5f, 0.5f}}, false, {}});
+  painter->PrepareAhead(ahead, box, 0);
+  EXPECT_EQ(painter->texts().renderCount(), 0) << "no budget, no label";
+  EXPECT_EQ(painter->sprites().pending(), 1) << "the picture is asked of the raster thread";
+  painter->PrepareAhead(ahead, box, 1e-6);
+  EXPECT_EQ(painter->texts().renderCount(), 1) << "one label when the budget is spent by it";
+  painter->PrepareAhead(ahead, box, 1e-6);
+  EXPECT_EQ(painter->texts().renderCount(), 2);
+  painter->sprites().Collect(/*wait=*/true);
+
+  engine::DrawList shown;  // what the window draws meanwhile: the label of the one
+  shown.items.push_back(ahead[0]);
+  shown.ahead = ahead;
+  for (int frame = 0; frame < 400; ++frame) {
+    painter->PrepareAhead(shown.ahead, box, 1);
+    painter->EndFrame();
+  }
+  EXPECT_TRUE(painter->Prepare(shown, box, 1e9)) << "every picture and label ready";
+  EXPECT_EQ(painter->texts().renderCount(), 2) << "kept, not made again";
+  EXPECT_EQ(painter->sprites().rasterCount(), 1);
+
+  for (int frame = 0; frame < 400; ++frame) painter->EndFrame();  // no longer listed
+  EXPECT_TRUE(painter->Prepare(shown, box, 1e9));
+  EXPECT_EQ(painter->texts().renderCount(), 3) << "made again once no longer kept";
+}
+
 // A floating label fades out over a second: made once, then faded as drawn.
 TEST_F(CanvasPainterPrepare, ALabelFadingOutIsMadeOnceAndFadedAsItIsDrawn) {
   const Letterbox box = Letterbox::Fit(540, 960);

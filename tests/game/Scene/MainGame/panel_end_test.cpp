@@ -2,10 +2,15 @@
 // the distance and the stars, the won and lost panels, doubling for an ad
 // point, and the two mended faults (a wallet that fails its check, the run's
 // plane gone from the roster).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <string>
+#include <variant>
+#include <vector>
 
+#include "engine/DrawList.h"
 #include "engine/FileIO.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
@@ -86,6 +91,52 @@ TEST_F(EndPanelTest, LostRunBooksDistanceAndStarsOnceAndShowsTheLostPanel) {
   EXPECT_FLOAT_EQ(game::CommController::GetPlane(id)->leijilicheng, 7345);
   EXPECT_EQ(Wallet().starcount, 117);
   EXPECT_EQ(h.Text("EndPanel/textAllLiCheng"), "7345");
+}
+
+// The labels a list of draw items shows.
+std::vector<std::string> Labels(const std::vector<engine::DrawItem>& items) {
+  std::vector<std::string> out;
+  for (const engine::DrawItem& item : items)
+    if (const auto* t = std::get_if<engine::DrawText>(&item.what)) out.push_back(t->text);
+  return out;
+}
+
+// The panel is made hidden when the run starts, so that the window can make
+// its pictures and labels while the run goes: then, in the very frame the
+// run ends, it shows the booked run, over everything the run made since.
+TEST_F(EndPanelTest, WaitsHiddenThroughTheRunAndShowsTheBookedRunInTheFrameTheRunEnds) {
+  ChoosePlane(5000, 3000, "Green");
+  SetWallet(3, 100);
+  StartRun();
+  h.Frames(2);
+  EXPECT_FALSE(h.Active("EndPanel"));
+  using ::testing::Contains;
+  using ::testing::Not;
+  EXPECT_THAT(Labels(h.drawn().ahead), Contains("能量耗尽，飞行结束"));  // both verdicts, hidden ones too
+  EXPECT_THAT(Labels(h.drawn().ahead), Contains("飞完全程，太棒了！"));
+  EXPECT_THAT(Labels(h.drawn().items), Not(Contains("再飞一次")));
+  // Its plane is the run's already.
+  bool planeAhead = false;
+  for (const engine::DrawItem& item : h.drawn().ahead)
+    if (const auto* s = std::get_if<engine::DrawSprite>(&item.what))
+      planeAhead |= s->sprite && s->sprite->path == "Images/Obj/FeiJi1/feiji1" && s->color == game::GameConfig::Cgreen;
+  EXPECT_TRUE(planeAhead);
+
+  // Something the run makes after the panel (a flying star icon).
+  game::GameSceneManager& run = Run();
+  run.GetStar({0, 0});
+  FlyTo(2345, 17, 0);  // the energy is gone in this frame
+
+  ASSERT_TRUE(h.Active("EndPanel"));
+  const std::vector<std::string> shown = Labels(h.drawn().items);
+  EXPECT_THAT(shown, Contains("能量耗尽，飞行结束"));
+  EXPECT_THAT(shown, Contains("2345"));
+  EXPECT_THAT(shown, Contains("7345"));
+  EXPECT_THAT(shown, Not(Contains("飞完全程，太棒了！")));
+  EXPECT_TRUE(h.drawn().ahead.empty());
+  EXPECT_EQ(Wallet().starcount, 117);
+  engine::GameObject* panel = h.Find("EndPanel");
+  EXPECT_EQ(panel->siblingIndex(), panel->parent()->childCount() - 1);
 }
 
 // The panel is chosen by the distance alone; the longest run is raised only
