@@ -430,7 +430,9 @@ void CanvasPainter::PrepareAhead(const std::vector<engine::DrawItem>& ahead, con
   const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
   bool rendered = false;
   for (const engine::DrawItem& item : ahead) {
-    if (const auto* s = std::get_if<engine::DrawSprite>(&item.what)) {
+    if (const auto* r = std::get_if<engine::DrawRect>(&item.what)) {
+      ShapeMasks(*r);
+    } else if (const auto* s = std::get_if<engine::DrawSprite>(&item.what)) {
       if (!s->sprite) continue;
       const SpritePlace p = Place(*s);
       sprites_.Get(p.file(*s), p.w, p.h, SpriteCache::Later::Always);
@@ -443,6 +445,8 @@ void CanvasPainter::PrepareAhead(const std::vector<engine::DrawItem>& ahead, con
         rendered = true;
       }
       texts_.Get(key);  // kept from eviction as if drawn
+      // The window's figures are new labels in the same face.
+      texts_.KeepFont(key.pixelSize);
     }
   }
 }
@@ -577,15 +581,23 @@ void CanvasPainter::BatchedSprite(const engine::DrawSprite& s, const SpritePlace
   Quad(image, corners, c, flip);
 }
 
-bool CanvasPainter::CopiedShape(SDL_FRect r, float radius, float band, SDL_Color color) {
+std::optional<CanvasPainter::ShapeCut> CanvasPainter::CutShape(SDL_FRect r, float radius, float band,
+                                                               SDL_Color color) {
   // On whole pixels with a whole-pixel radius and band, every piece is a
   // plain copy of the mask (the straight edges a one-texel strip stretched).
   const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
   const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
-  if (x1 <= x0 || y1 <= y0 || color.a == 0) return true;
+  if (x1 <= x0 || y1 <= y0 || color.a == 0) return std::nullopt;
   const float half = std::min(x1 - x0, y1 - y0) / 2.0f;
   const int rad = static_cast<int>(std::lround(std::clamp(radius, 0.0f, std::floor(half))));
   const int bd = band > 0 ? std::max(1, static_cast<int>(std::lround(std::min(band, std::floor(half))))) : 0;
+  return ShapeCut{x0, y0, x1, y1, rad, bd};
+}
+
+bool CanvasPainter::CopiedShape(SDL_FRect r, float radius, float band, SDL_Color color) {
+  const std::optional<ShapeCut> cut = CutShape(r, radius, band, color);
+  if (!cut) return true;
+  const auto [x0, y0, x1, y1, rad, bd] = *cut;
   AtlasImage mask = TintedMask(rad, bd, color);
   if (!mask) return false;
   const int m = std::max(rad, bd), n = (mask.rect.w - kStraightTexels) / 2, mx = mask.rect.x, my = mask.rect.y;
@@ -633,6 +645,31 @@ bool CanvasPainter::CopiedRect(const engine::DrawRect& d, SDL_FRect f, float rad
   if (d.color.a > 0 && !CopiedShape(f, radius, 0, ToSdl(d.color))) return false;
   if (outline && !CopiedShape(f, radius, std::max(d.outline * scale, 1.0f), ToSdl(d.outlineColor))) return false;
   return true;
+}
+
+void CanvasPainter::ShapeMasks(const engine::DrawRect& d) {
+  const SDL_FRect f = box_.ToWindowRect(Normalised(d.rect));
+  const float scale = box_.scale, radius = d.radius * scale;
+  const bool shadow = d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0;
+  const bool outline = d.outline > 0 && d.outlineColor.a > 0;
+  const float band = std::max(d.outline * scale, 1.0f);
+  if (batching_) {  // as BatchedRect asks
+    const float half = std::min(f.w, f.h) / 2;
+    if (d.color.a > 0 || shadow) Mask(std::round(std::clamp(radius, 0.0f, half) * 8) / 8, 0);
+    if (outline)
+      Mask(std::round(std::clamp(radius, 0.0f, half) * 8) / 8, std::max(std::round(std::min(band, half) * 8) / 8, 0.125f));
+    return;
+  }
+  auto tint = [&](SDL_FRect r, float b, SDL_Color c) {  // as CopiedRect asks
+    if (const std::optional<ShapeCut> cut = CutShape(r, radius, b, c)) TintedMask(cut->rad, cut->bd, c);
+  };
+  if (shadow) {
+    const float off = d.shadowOffset * scale;
+    tint({f.x + off, f.y + off, f.w, f.h}, 0,
+         {Byte(d.shadowColor.r), Byte(d.shadowColor.g), Byte(d.shadowColor.b), Byte(d.shadowAlpha * d.color.a)});
+  }
+  if (d.color.a > 0) tint(f, 0, ToSdl(d.color));
+  if (outline) tint(f, band, ToSdl(d.outlineColor));
 }
 
 bool CanvasPainter::BatchedRect(const engine::DrawRect& d, SDL_FRect f, float radius) {

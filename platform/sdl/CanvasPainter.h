@@ -15,6 +15,7 @@
 // four-corner mask (its triangles cost far more per pixel).
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -76,7 +77,8 @@ class CanvasPainter {
   // Gets ready what a list's hidden windows would draw (DrawList::ahead) and
   // keeps it while they stay listed: their pictures are asked of the raster
   // thread, and missing labels rendered for up to about `textBudgetMs` (at
-  // least one when above 0). Only with pictures later (the window's way).
+  // least one when above 0), whose faces are kept open; its shapes' masks
+  // are made too. Only with pictures later (the window's way).
   void PrepareAhead(const std::vector<engine::DrawItem>& ahead, const Letterbox& box, double textBudgetMs);
 
   // A sprite raster a list draws in view: its file and raster size.
@@ -103,6 +105,8 @@ class CanvasPainter {
   bool batching() const { return batching_; }
   // Draw calls handed to the renderer by the last Draw (a debug figure).
   int drawCalls() const { return drawCalls_; }
+  // The rounded shapes' masks kept (a debug figure).
+  size_t shapeMasks() const { return masks_.size() + tinted_.size(); }
 
  private:
   // Where a sprite lands in the window, and the raster size it wants.
@@ -155,6 +159,14 @@ class CanvasPainter {
   // nine pieces copied from a four-corner mask, the middle filled; false
   // when the mask cannot be had (then a shape may be drawn in part).
   bool CopiedShape(SDL_FRect r, float radius, float band, SDL_Color color);
+  // A shape's place on whole pixels and its mask's radius and band, as
+  // CopiedShape draws it; none when it draws nothing.
+  struct ShapeCut {
+    int x0, y0, x1, y1, rad, bd;
+  };
+  static std::optional<ShapeCut> CutShape(SDL_FRect r, float radius, float band, SDL_Color color);
+  // Makes or keeps the masks a rectangle is drawn with, drawing nothing.
+  void ShapeMasks(const engine::DrawRect& d);
   bool CopiedRect(const engine::DrawRect& d, SDL_FRect f, float radius);
   // Starts batching onto `texture`, handing over what was batched for another.
   void UseTexture(SDL_Texture* texture);

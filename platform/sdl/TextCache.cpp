@@ -158,6 +158,10 @@ TTF_Font* TextCache::Font(int pixelSize) {
   return slot.get();
 }
 
+void TextCache::KeepFont(int pixelSize) {
+  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) it->second.lastUsed = frame_;
+}
+
 void TextCache::AdoptFont(int pixelSize, FontPtr font) {
   FontEntry& entry = fonts_[pixelSize];
   entry.lastUsed = frame_;

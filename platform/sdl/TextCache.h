@@ -61,6 +61,12 @@ class TextCache {
   // Whether the text is rendered and in place (nothing is rendered or marked used).
   bool Has(const TextKey& key) const;
   void EndFrame(int maxIdleFrames = 120);
+  // Keeps the face of this size open, if it is, as if a label had just been
+  // made at it: for labels to be made when a window opens (its figures),
+  // whose first label at a face opened afresh costs about 2 ms.
+  void KeepFont(int pixelSize);
+  // The faces open now.
+  size_t openFonts() const { return fonts_.size(); }
 
   // For texts made before the window had a renderer (on another thread,
   // with fonts of its own): the font as this cache opens it, the text's

@@ -367,9 +367,11 @@ TEST_F(CanvasPainterPrepare, WhatAHiddenWindowWouldDrawIsMadeWithinTheBudgetAndK
   ahead.push_back({engine::DrawText{"再飞一次", {200, 800, 400, 100}, 46}, false, {}});
   ahead.push_back({engine::DrawText{"返回首页", {200, 600, 400, 100}, 46}, false, {}});
   ahead.push_back({engine::DrawSprite{star, {300, 900, 120, 120}, {0.5f, 0.5f}}, false, {}});
+  ahead.push_back({engine::DrawRect{{100, 100, 600, 300}, {0.9f, 0.95f, 1, 1}, 24}, false, {}});
   painter->PrepareAhead(ahead, box, 0);
   EXPECT_EQ(painter->texts().renderCount(), 0) << "no budget, no label";
   EXPECT_EQ(painter->sprites().pending(), 1) << "the picture is asked of the raster thread";
+  EXPECT_EQ(painter->shapeMasks(), 1u) << "the panel's rounded mask";
   painter->PrepareAhead(ahead, box, 1e-6);
   EXPECT_EQ(painter->texts().renderCount(), 1) << "one label when the budget is spent by it";
   painter->PrepareAhead(ahead, box, 1e-6);
@@ -386,10 +388,30 @@ TEST_F(CanvasPainterPrepare, WhatAHiddenWindowWouldDrawIsMadeWithinTheBudgetAndK
   EXPECT_TRUE(painter->Prepare(shown, box, 1e9)) << "every picture and label ready";
   EXPECT_EQ(painter->texts().renderCount(), 2) << "kept, not made again";
   EXPECT_EQ(painter->sprites().rasterCount(), 1);
+  EXPECT_EQ(painter->shapeMasks(), 1u);
 
   for (int frame = 0; frame < 400; ++frame) painter->EndFrame();  // no longer listed
+  EXPECT_EQ(painter->shapeMasks(), 0u);
   EXPECT_TRUE(painter->Prepare(shown, box, 1e9));
   EXPECT_EQ(painter->texts().renderCount(), 3) << "made again once no longer kept";
+}
+
+// Its figures are new labels made as it opens, in the face of its labels: a
+// face unused for five minutes is closed, but not one a hidden window keeps.
+TEST_F(CanvasPainterPrepare, AHiddenWindowKeepsTheFaceOfItsLabelsOpen) {
+  const Letterbox box = Letterbox::Fit(540, 960);
+  std::vector<engine::DrawItem> ahead;
+  ahead.push_back({engine::DrawText{"0", {200, 800, 400, 100}, 46, {0, 0, 0, 1}, engine::TextAlign::Right}, false, {}});
+  painter->PrepareAhead(ahead, box, 1);
+  ASSERT_EQ(painter->texts().openFonts(), 1u);
+  constexpr int kSixMinutes = 60 * 60 * 6;
+  for (int frame = 0; frame < kSixMinutes; ++frame) {
+    painter->PrepareAhead(ahead, box, 1);
+    painter->EndFrame();
+  }
+  EXPECT_EQ(painter->texts().openFonts(), 1u);
+  for (int frame = 0; frame < kSixMinutes; ++frame) painter->EndFrame();
+  EXPECT_EQ(painter->texts().openFonts(), 0u) << "closed once no window keeps it";
 }
 
 // A floating label fades out over a second: made once, then faded as drawn.
