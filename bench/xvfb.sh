@@ -31,7 +31,9 @@ xvfb_start() {
     Xvfb ":$n" -screen 0 "$screen" -nolisten tcp +extension GLX >>"$log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 200); do
+      # Answering, and ours: another one may have taken the number first.
       if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        kill -0 "$XVFB_PID" 2>/dev/null || break
         XVFB_DISPLAY=":$n"
         return 0
       fi

@@ -60,7 +60,8 @@ class DrawList {
   Color clearColor{0, 0, 0, 1};
   std::vector<DrawItem> items;
   // Not drawn: what hidden windows about to open would draw (see
-  // ReadyAhead), for making their pictures and labels beforehand. Their
+  // ReadyAhead) and the pictures sprites will show next (an animation's
+  // frames: SpriteRenderer::ahead), for making them beforehand. Their
   // rectangles give the sizes; clips are left out.
   std::vector<DrawItem> ahead;
   void Clear() {

@@ -470,6 +470,12 @@ void World::BuildDrawList(DrawList& out) const {
       float w = sz.x * std::abs(s.x) * ppu, h = sz.y * std::abs(s.y) * ppu;
       Rect r{p.x - it.sr->pivot.x * w, p.y - it.sr->pivot.y * h, w, h};
       out.AddSprite(it.sr->sprite, r, it.sr->pivot, o.rotation(), it.sr->color, false);
+      if (!it.sr->ahead.empty()) {
+        out.BeginAhead();
+        for (const SpritePtr& next : it.sr->ahead)
+          if (next) out.AddSprite(next, r, it.sr->pivot, o.rotation(), it.sr->color, false);
+        out.EndAhead();
+      }
     }
     spriteScratch_ = std::move(items);
   }

@@ -74,8 +74,8 @@ class CanvasPainter {
   // pictures, small ones too, are made on the raster thread meanwhile.
   bool Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs, bool exactPictures = false);
 
-  // Gets ready what a list's hidden windows would draw (DrawList::ahead) and
-  // keeps it while they stay listed: their pictures are asked of the raster
+  // Gets ready what a list's hidden windows would draw and its sprites show
+  // next (DrawList::ahead), and keeps it while listed: their pictures are asked of the raster
   // thread, and missing labels rendered for up to about `textBudgetMs` (at
   // least one when above 0), whose faces are kept open; its shapes' masks
   // are made too. Only with pictures later (the window's way).

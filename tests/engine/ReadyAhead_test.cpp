@@ -1,15 +1,19 @@
 // A hidden window marked ReadyAhead lists what it would draw, its hidden
 // parts too, in the draw list's `ahead`, while its parent is shown; once
 // shown it is drawn as any other and is no longer listed ahead. Making an
-// object the last of its siblings draws it over the others.
+// object the last of its siblings draws it over the others. A sprite's next
+// pictures are listed ahead too.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/DrawList.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
 
@@ -83,6 +87,36 @@ TEST(ReadyAhead, AWindowOpenedLaterIsDrawnOverWhatCameAfterItAndLeavesTheList) {
   world.BuildDrawList(list);
   EXPECT_THAT(Labels(list.items), ElementsAre("made later", "window"));
   EXPECT_THAT(list.ahead, IsEmpty());
+}
+
+// An animation's next frames are listed at the place and size of the frame
+// it shows.
+TEST(ReadyAhead, ASpritesNextPicturesAreListedWhereItIsDrawn) {
+  World world;
+  world.CreateObject("Main Camera").AddComponent<Camera>();
+  auto frame = [](const std::string& path) {
+    auto s = std::make_shared<Sprite>();
+    s->path = path;
+    return s;
+  };
+  GameObject& boom = world.CreateObject("Boom");
+  boom.SetPosition({1, 2, 0});
+  auto& sr = boom.AddComponent<SpriteRenderer>();
+  sr.sprite = frame("Boom");
+  sr.size = {2.2f, 2.2f};
+  sr.ahead = {frame("Boom.1"), frame("Boom.2")};
+  world.Frame(0);
+  DrawList list;
+  world.BuildDrawList(list);
+  ASSERT_EQ(list.items.size(), 1u);
+  ASSERT_EQ(list.ahead.size(), 2u);
+  const auto& shown = std::get<DrawSprite>(list.items[0].what);
+  for (const DrawItem& item : list.ahead) {
+    const auto* next = std::get_if<DrawSprite>(&item.what);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->rect, shown.rect);
+  }
+  EXPECT_EQ(std::get<DrawSprite>(list.ahead[1].what).sprite->path, "Boom.2");
 }
 
 }  // namespace

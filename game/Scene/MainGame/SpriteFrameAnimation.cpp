@@ -7,7 +7,11 @@
 
 namespace game {
 
-void SpriteFrameAnimation::Start() { Show(0); }
+void SpriteFrameAnimation::Start() {
+  // Its frames are made ahead, so that the next one is ready when shown.
+  if (auto* sr = gameObject().GetComponent<engine::SpriteRenderer>()) sr->ahead = world().resources().LoadAllSprites(path);
+  Show(0);
+}
 
 void SpriteFrameAnimation::Update(float dt) {
   if (finished_ || frameTime <= 0) return;

@@ -1,6 +1,11 @@
 // World objects and pickups: contacts, removal heights, cars, flying icons,
 // the explosion.
+#include <gmock/gmock.h>
+
 #include <cmath>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "game/Scene/MainGame/CarManager.h"
@@ -225,10 +230,17 @@ TEST_F(PickupTest, ExplosionRemovesItself) {
   EXPECT_FALSE(ref);
 }
 
+// Its frames are listed ahead from its first frame on (the window makes
+// them while the first is shown).
 TEST_F(PickupTest, ExplosionTemplatePlaysOutAndGoes) {
   GameObject* boom = game::CommManager::AddPrefabForObject("Prefabs/Obj/Boom", {0, 0, 0});
   ASSERT_NE(boom, nullptr);
   engine::ObjectRef ref = boom->ref();
+  h.Frames(1);
+  std::vector<std::string> ahead;
+  for (const engine::DrawItem& item : h.drawn().ahead)
+    if (const auto* s = std::get_if<engine::DrawSprite>(&item.what)) ahead.push_back(s->sprite->file);
+  EXPECT_THAT(ahead, ::testing::Contains(::testing::EndsWith("Images/Obj/Boom.5.svg")));
   h.Wait(5);
   EXPECT_FALSE(ref);
 }
