@@ -197,14 +197,31 @@ AtlasImage CanvasPainter::TintedMask(int radius, int band, SDL_Color color) {
   return {e.texture.get(), {0, 0, e.size, e.size}};
 }
 
-bool CanvasPainter::Shape(SDL_FRect r, float radius, float band, SDL_Color color) {
-  if (r.w <= 0 || r.h <= 0 || color.a == 0) return true;
+CanvasPainter::RectPieces CanvasPainter::PiecesOf(const engine::DrawRect& d, SDL_FRect f, float scale) {
+  RectPieces out;
+  if (d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0) {
+    const float off = d.shadowOffset * scale;
+    out.at[out.n++] = {{f.x + off, f.y + off, f.w, f.h},
+                       0,
+                       {Byte(d.shadowColor.r), Byte(d.shadowColor.g), Byte(d.shadowColor.b), Byte(d.shadowAlpha * d.color.a)}};
+  }
+  if (d.color.a > 0) out.at[out.n++] = {f, 0, ToSdl(d.color)};
+  if (d.outline > 0 && d.outlineColor.a > 0) out.at[out.n++] = {f, std::max(d.outline * scale, 1.0f), ToSdl(d.outlineColor)};
+  return out;
+}
+
+AtlasImage CanvasPainter::ShapeMask(SDL_FRect r, float& radius, float& band) {
   const float half = std::min(r.w, r.h) / 2;
   // The same size steps as the mask's key.
   radius = std::round(std::clamp(radius, 0.0f, half) * 8) / 8;
   band = band > 0 ? std::round(std::min(band, half) * 8) / 8 : 0;
   if (band > 0 && band < 0.125f) band = 0.125f;
-  AtlasImage mask = Mask(radius, band);
+  return Mask(radius, band);
+}
+
+bool CanvasPainter::Shape(SDL_FRect r, float radius, float band, SDL_Color color) {
+  if (r.w <= 0 || r.h <= 0 || color.a == 0) return true;
+  AtlasImage mask = ShapeMask(r, radius, band);
   if (!mask) return false;
   UseTexture(mask.texture);
   const float m = CornerReach(radius, band), page = float(atlas_.pageSize());
@@ -633,82 +650,49 @@ bool CanvasPainter::CopiedShape(SDL_FRect r, float radius, float band, SDL_Color
   return true;
 }
 
-bool CanvasPainter::CopiedRect(const engine::DrawRect& d, SDL_FRect f, float radius) {
-  const float scale = box_.scale;
-  const bool shadow = d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0;
-  const bool outline = d.outline > 0 && d.outlineColor.a > 0;
-  if (shadow) {
-    float off = d.shadowOffset * scale;
-    SDL_Color c{Byte(d.shadowColor.r), Byte(d.shadowColor.g), Byte(d.shadowColor.b), Byte(d.shadowAlpha * d.color.a)};
-    if (!CopiedShape({f.x + off, f.y + off, f.w, f.h}, radius, 0, c)) return false;
-  }
-  if (d.color.a > 0 && !CopiedShape(f, radius, 0, ToSdl(d.color))) return false;
-  if (outline && !CopiedShape(f, radius, std::max(d.outline * scale, 1.0f), ToSdl(d.outlineColor))) return false;
+bool CanvasPainter::CopiedRect(const RectPieces& pieces, float radius) {
+  for (int i = 0; i < pieces.n; ++i)
+    if (!CopiedShape(pieces.at[i].r, radius, pieces.at[i].band, pieces.at[i].color)) return false;
   return true;
 }
 
 void CanvasPainter::ShapeMasks(const engine::DrawRect& d) {
   const SDL_FRect f = box_.ToWindowRect(Normalised(d.rect));
-  const float scale = box_.scale, radius = d.radius * scale;
-  const bool shadow = d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0;
-  const bool outline = d.outline > 0 && d.outlineColor.a > 0;
-  const float band = std::max(d.outline * scale, 1.0f);
-  if (batching_) {  // as BatchedRect asks
-    const float half = std::min(f.w, f.h) / 2;
-    if (d.color.a > 0 || shadow) Mask(std::round(std::clamp(radius, 0.0f, half) * 8) / 8, 0);
-    if (outline)
-      Mask(std::round(std::clamp(radius, 0.0f, half) * 8) / 8, std::max(std::round(std::min(band, half) * 8) / 8, 0.125f));
-    return;
+  const RectPieces pieces = PiecesOf(d, f, box_.scale);
+  for (int i = 0; i < pieces.n; ++i) {
+    const RectPiece& p = pieces.at[i];
+    float radius = d.radius * box_.scale, band = p.band;
+    if (batching_) {
+      ShapeMask(p.r, radius, band);  // as Shape asks
+    } else if (const std::optional<ShapeCut> cut = CutShape(p.r, radius, band, p.color)) {
+      TintedMask(cut->rad, cut->bd, p.color);  // as CopiedShape asks
+    }
   }
-  auto tint = [&](SDL_FRect r, float b, SDL_Color c) {  // as CopiedRect asks
-    if (const std::optional<ShapeCut> cut = CutShape(r, radius, b, c)) TintedMask(cut->rad, cut->bd, c);
-  };
-  if (shadow) {
-    const float off = d.shadowOffset * scale;
-    tint({f.x + off, f.y + off, f.w, f.h}, 0,
-         {Byte(d.shadowColor.r), Byte(d.shadowColor.g), Byte(d.shadowColor.b), Byte(d.shadowAlpha * d.color.a)});
-  }
-  if (d.color.a > 0) tint(f, 0, ToSdl(d.color));
-  if (outline) tint(f, band, ToSdl(d.outlineColor));
 }
 
-bool CanvasPainter::BatchedRect(const engine::DrawRect& d, SDL_FRect f, float radius) {
-  const float scale = box_.scale;
+bool CanvasPainter::BatchedRect(const RectPieces& pieces, float radius) {
   // Every piece must have its mask before any is batched, so a shape is
   // never drawn half.
-  const bool shadow = d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0;
-  const bool outline = d.outline > 0 && d.outlineColor.a > 0;
-  const float band = std::max(d.outline * scale, 1.0f);
-  const float half = std::min(f.w, f.h) / 2;
-  if ((d.color.a > 0 || shadow) && !Mask(std::round(std::clamp(radius, 0.0f, half) * 8) / 8, 0)) return false;
-  if (outline && !Mask(std::round(std::clamp(radius, 0.0f, half) * 8) / 8,
-                       std::max(std::round(std::min(band, half) * 8) / 8, 0.125f)))
-    return false;
-  if (shadow) {
-    float off = d.shadowOffset * scale;
-    SDL_Color c{Byte(d.shadowColor.r), Byte(d.shadowColor.g), Byte(d.shadowColor.b), Byte(d.shadowAlpha * d.color.a)};
-    Shape({f.x + off, f.y + off, f.w, f.h}, radius, 0, c);
+  for (int i = 0; i < pieces.n; ++i) {
+    float r = radius, band = pieces.at[i].band;
+    if (!ShapeMask(pieces.at[i].r, r, band)) return false;
   }
-  if (d.color.a > 0) Shape(f, radius, 0, ToSdl(d.color));
-  if (outline) Shape(f, radius, band, ToSdl(d.outlineColor));
+  for (int i = 0; i < pieces.n; ++i) Shape(pieces.at[i].r, radius, pieces.at[i].band, pieces.at[i].color);
   return true;
 }
 
 void CanvasPainter::DrawOne(const engine::DrawRect& d) {
-  SDL_FRect f = box_.ToWindowRect(Normalised(d.rect));
-  float scale = box_.scale;
-  float radius = d.radius * scale;
-  if (batching_ && BatchedRect(d, f, radius)) return;
-  if (!batching_ && CopiedRect(d, f, radius)) return;
+  const SDL_FRect f = box_.ToWindowRect(Normalised(d.rect));
+  const float radius = d.radius * box_.scale;
+  const RectPieces pieces = PiecesOf(d, f, box_.scale);
+  if (batching_ && BatchedRect(pieces, radius)) return;
+  if (!batching_ && CopiedRect(pieces, radius)) return;
   geometry_.Clear();
-  if (d.shadowOffset != 0 && d.shadowAlpha > 0 && d.color.a > 0) {
-    float off = d.shadowOffset * scale;
-    SDL_Color shadow{Byte(d.shadowColor.r), Byte(d.shadowColor.g), Byte(d.shadowColor.b), Byte(d.shadowAlpha * d.color.a)};
-    AddRoundedRect(geometry_, {f.x + off, f.y + off, f.w, f.h}, radius, shadow);
+  for (int i = 0; i < pieces.n; ++i) {
+    const RectPiece& p = pieces.at[i];
+    if (p.band > 0) AddRoundedOutline(geometry_, p.r, radius, p.band, p.color);
+    else AddRoundedRect(geometry_, p.r, radius, p.color);
   }
-  if (d.color.a > 0) AddRoundedRect(geometry_, f, radius, ToSdl(d.color));
-  if (d.outline > 0 && d.outlineColor.a > 0)
-    AddRoundedOutline(geometry_, f, radius, std::max(d.outline * scale, 1.0f), ToSdl(d.outlineColor));
   if (geometry_.indices.empty()) return;
   Flush();
   soft_.Flush(renderer_);

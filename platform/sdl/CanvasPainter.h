@@ -75,10 +75,10 @@ class CanvasPainter {
   bool Prepare(const engine::DrawList& list, const Letterbox& box, double textBudgetMs, bool exactPictures = false);
 
   // Gets ready what a list's hidden windows would draw and its sprites show
-  // next (DrawList::ahead), and keeps it while listed: their pictures are asked of the raster
-  // thread, and missing labels rendered for up to about `textBudgetMs` (at
-  // least one when above 0), whose faces are kept open; its shapes' masks
-  // are made too. Only with pictures later (the window's way).
+  // next (DrawList::ahead), and keeps it while listed: the pictures are
+  // asked of the raster thread, the shapes' masks made, and missing labels
+  // rendered for up to about `textBudgetMs` (at least one when above 0),
+  // their faces kept open. Only with pictures later (the window's way).
   void PrepareAhead(const std::vector<engine::DrawItem>& ahead, const Letterbox& box, double textBudgetMs);
 
   // A sprite raster a list draws in view: its file and raster size.
@@ -152,9 +152,24 @@ class CanvasPainter {
   // pieces from a corner mask; false when the mask cannot be had.
   bool Shape(SDL_FRect r, float radius, float band, SDL_Color color);
   AtlasImage Mask(float radius, float band);
+  // The mask Shape draws `r` from, its radius and band put on the mask's
+  // size steps (in place).
+  AtlasImage ShapeMask(SDL_FRect r, float& radius, float& band);
+  // The pieces a rectangle is drawn in, in order: its shadow, its fill and
+  // its outline (band > 0), those it has.
+  struct RectPiece {
+    SDL_FRect r;
+    float band;
+    SDL_Color color;
+  };
+  struct RectPieces {
+    RectPiece at[3];
+    int n = 0;
+  };
+  static RectPieces PiecesOf(const engine::DrawRect& d, SDL_FRect f, float scale);
   // The software renderer's four-corner mask in a colour (whole pixels).
   AtlasImage TintedMask(int radius, int band, SDL_Color color);
-  bool BatchedRect(const engine::DrawRect& d, SDL_FRect f, float radius);
+  bool BatchedRect(const RectPieces& pieces, float radius);
   // The software renderer's way (its triangles cost per pixel): the same
   // nine pieces copied from a four-corner mask, the middle filled; false
   // when the mask cannot be had (then a shape may be drawn in part).
@@ -167,7 +182,7 @@ class CanvasPainter {
   static std::optional<ShapeCut> CutShape(SDL_FRect r, float radius, float band, SDL_Color color);
   // Makes or keeps the masks a rectangle is drawn with, drawing nothing.
   void ShapeMasks(const engine::DrawRect& d);
-  bool CopiedRect(const engine::DrawRect& d, SDL_FRect f, float radius);
+  bool CopiedRect(const RectPieces& pieces, float radius);
   // Starts batching onto `texture`, handing over what was batched for another.
   void UseTexture(SDL_Texture* texture);
   void Flush();
