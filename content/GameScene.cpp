@@ -199,6 +199,7 @@ void BuildScene(World& w) {
   camera.backgroundColor = Color::Bytes(140, 203, 242);  // sky top: the letterbox bars
 
   BuildGround(w);
+  gamescene::LoadRunPictures(w);
 
   GameObject& root = Canvas(w, "GameSceneManager");
   Hud hud = BuildHud(w, root);

@@ -29,6 +29,9 @@ engine::SpriteRenderer& AddSprite(engine::World& w, engine::GameObject& obj, con
                                   engine::Vec2 size, int sortingOrder, engine::Vec2 pivot = {0.5f, 0.5f});
 
 void RegisterWorldTemplates(engine::World& world);
+// Loads the pictures of what comes up mid-run (pickups, enemies, the
+// explosion) with the scene.
+void LoadRunPictures(engine::World& world);
 void RegisterUiTemplates(engine::World& world);
 
 }  // namespace content::gamescene

@@ -50,6 +50,12 @@ constexpr float kSmallObjectTravel = 1.5f;
 constexpr float kPlaneSize = 1.5f * 140 / 128;
 constexpr float kEnemySize = 1.0f * 124 / 112;
 
+constexpr const char* kStarPicture = "Images/Obj/Star";
+constexpr const char* kShanDianPicture = "Images/Obj/ShanDian";
+constexpr const char* kBoomPicture = "Images/Obj/Boom";
+constexpr int kEnemyModels = 3;
+std::string EnemyName(int n) { return "DiJi" + std::to_string(n); }
+
 // ---- the player's planes ----
 
 struct PlaneLook {
@@ -117,10 +123,10 @@ void RegisterPickup(World& world, const std::string& path, const std::string& na
 void RegisterBoom(World& world) {
   world.RegisterTemplate("Prefabs/Obj/Boom", [](World& w, GameObject* parent) -> GameObject& {
     GameObject& o = w.CreateObject("Boom", parent);
-    AddSprite(w, o, "Images/Obj/Boom", {2.2f, 2.2f}, kSortBoom);
+    AddSprite(w, o, kBoomPicture, {2.2f, 2.2f}, kSortBoom);
     auto& boom = o.AddComponent<game::BoomManager>();
     auto& anim = o.AddComponent<game::SpriteFrameAnimation>();
-    anim.path = "Images/Obj/Boom";
+    anim.path = kBoomPicture;
     anim.frameTime = 0.07f;  // six frames: about 0.4 s
     anim.loop = false;
     engine::Ref<game::BoomManager> ref = boom.ref<game::BoomManager>();
@@ -202,16 +208,24 @@ void RegisterLandmarks(World& world) {
 
 void RegisterWorldTemplates(World& world) {
   for (int n = 1; n <= 4; ++n) RegisterPlane(world, n);
-  RegisterPickup<game::StarManager>(world, "Prefabs/Obj/Star", "Star", "Images/Obj/Star", 0.9f, 0.5f);
-  RegisterPickup<game::ShanDianManager>(world, "Prefabs/Obj/ShanDian", "ShanDian", "Images/Obj/ShanDian", 1.0f, 0.5f);
-  for (int n = 1; n <= 3; ++n) {
-    const std::string name = "DiJi" + std::to_string(n);
+  RegisterPickup<game::StarManager>(world, "Prefabs/Obj/Star", "Star", kStarPicture, 0.9f, 0.5f);
+  RegisterPickup<game::ShanDianManager>(world, "Prefabs/Obj/ShanDian", "ShanDian", kShanDianPicture, 1.0f, 0.5f);
+  for (int n = 1; n <= kEnemyModels; ++n) {
+    const std::string name = EnemyName(n);
     // One unit wide: a leader and its companions fly a unit apart, wing to wing.
     RegisterPickup<game::DiJiManager>(world, "Prefabs/Obj/" + name, name, "Images/Obj/" + name, kEnemySize, 0.42f);
   }
   RegisterBoom(world);
   RegisterDecorations(world);
   RegisterLandmarks(world);
+}
+
+void LoadRunPictures(World& world) {
+  // Each picture is read for its size on first use: in the frame of the
+  // first hit, the explosion's six took 3 ms.
+  engine::Resources& r = world.resources();
+  for (const char* path : {kStarPicture, kShanDianPicture, kBoomPicture}) r.LoadAllSprites(path);
+  for (int n = 1; n <= kEnemyModels; ++n) r.LoadAllSprites("Images/Obj/" + EnemyName(n));
 }
 
 }  // namespace content::gamescene

@@ -19,6 +19,9 @@ class AudioBackend {
   virtual void Stop(int sourceId) = 0;
   virtual void SetVolume(int sourceId, float volume) = 0;
   virtual void PlayOneShot(int sourceId, const AudioClip& clip, float volume) = 0;
+  // Makes a clip ready to play at once: what its first play would load and
+  // decode is done now (a scene asks for the clips its events play).
+  virtual void Prepare(const AudioClip& /*clip*/) {}
 };
 
 class AudioSource : public Component {
@@ -71,6 +74,10 @@ class AudioSystem {
   void RecordOneShot(OneShotRecord r) { oneShots_.push_back(std::move(r)); }
   World& world() const { return world_; }
   int NewSourceId() { return ++lastId_; }
+  // Asks the backend to make the clip ready (see AudioBackend::Prepare).
+  void Prepare(const ClipPtr& clip) {
+    if (clip && backend_) backend_->Prepare(*clip);
+  }
 
  private:
   World& world_;

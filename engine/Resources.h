@@ -37,6 +37,8 @@ class Resources {
   // One frame, or nullptr.
   SpritePtr LoadSprite(const std::string& path, int frame = 0);
   ClipPtr LoadClip(const std::string& path);
+  // Whether the path's sprites were read already (a later load reads no file).
+  bool SpritesLoaded(const std::string& path) const { return sprites_.count(path) > 0; }
 
  private:
   std::string root_;

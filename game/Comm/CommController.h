@@ -57,6 +57,8 @@ class CommController {
   static void PlayButtonMusic();
   static void PlayYinXiaoAlertMusic();
   static void PlayYinXiaoByPathAndYinLiang(const std::string& name, float yinliang);
+  // See CommManager::PrepareYinXiao.
+  static void PrepareYinXiao(const std::string& name);
   // The turning loop "zhuanxiang" at volume 0.5 on the given source.
   static void PlayPenShenHuoYanMusic(engine::AudioSource* soundPlay);
   // Stops the source and clears its clip, whatever the switches say.

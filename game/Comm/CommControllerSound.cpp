@@ -25,6 +25,8 @@ void CommController::PlayYinXiaoByPathAndYinLiang(const std::string& name, float
   CommManager::PlayYinXiaoByPathAndYinLiang(Global(), name, yinliang);
 }
 
+void CommController::PrepareYinXiao(const std::string& name) { CommManager::PrepareYinXiao(name); }
+
 void CommController::PlayPenShenHuoYanMusic(engine::AudioSource* soundPlay) {
   CommManager::PlayYinXiaoByPathAndYinLiangLoop(soundPlay, "zhuanxiang", 0.5f);
 }

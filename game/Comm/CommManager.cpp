@@ -106,6 +106,11 @@ engine::ClipPtr CommManager::PlayYinXiaoByPathAndYinLiang(engine::AudioSource* s
   return OneShot(soundPlay, "Music/" + name);
 }
 
+void CommManager::PrepareYinXiao(const std::string& name) {
+  engine::ClipPtr clip = CurrentWorld().resources().LoadClip("Music/" + name);
+  if (SwitchOn(Switch::Effects)) CurrentWorld().audio().Prepare(clip);
+}
+
 engine::ClipPtr CommManager::PlayYinXiaoByPathAndYinLiangLoop(engine::AudioSource* soundPlay, const std::string& name,
                                                               float yinliang) {
   return Loop(Switch::Effects, soundPlay, name, yinliang);

@@ -57,6 +57,9 @@ class CommManager {
   // One-shot "Music/" + name; yinliang is accepted and not applied.
   static engine::ClipPtr PlayYinXiaoByPathAndYinLiang(engine::AudioSource* soundPlay, const std::string& name,
                                                       float yinliang);
+  // Loads the one-shot "Music/" + name, and readies its sound while the
+  // effects are on, so that its first play costs no more than the next.
+  static void PrepareYinXiao(const std::string& name);
   // Makes "Music/" + name the looping clip of soundPlay at volume yinliang (effects switch).
   static engine::ClipPtr PlayYinXiaoByPathAndYinLiangLoop(engine::AudioSource* soundPlay, const std::string& name,
                                                           float yinliang);

@@ -53,6 +53,8 @@ void RecordingAudio::PlayOneShot(int sourceId, const engine::AudioClip& clip, fl
   oneShots_.push_back({sourceId, clip.path, volume});
 }
 
+void RecordingAudio::Prepare(const engine::AudioClip& clip) { prepared_.push_back(clip.path); }
+
 const SourceState* RecordingAudio::source(int sourceId) const {
   auto it = sources_.find(sourceId);
   return it == sources_.end() ? nullptr : &it->second;
@@ -61,6 +63,7 @@ const SourceState* RecordingAudio::source(int sourceId) const {
 void RecordingAudio::Clear() {
   sources_.clear();
   oneShots_.clear();
+  prepared_.clear();
 }
 
 // ---- HeadlessPlatform ----

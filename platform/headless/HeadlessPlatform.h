@@ -38,16 +38,20 @@ class RecordingAudio : public engine::AudioBackend {
   void Stop(int sourceId) override;
   void SetVolume(int sourceId, float volume) override;
   void PlayOneShot(int sourceId, const engine::AudioClip& clip, float volume) override;
+  void Prepare(const engine::AudioClip& clip) override;
 
   // By engine::AudioSource::id(); ids the engine never used are absent.
   const std::map<int, SourceState>& sources() const { return sources_; }
   const SourceState* source(int sourceId) const;
   const std::vector<OneShot>& oneShots() const { return oneShots_; }
+  // The clips made ready, by resource path, in the order asked.
+  const std::vector<std::string>& prepared() const { return prepared_; }
   void Clear();
 
  private:
   std::map<int, SourceState> sources_;
   std::vector<OneShot> oneShots_;
+  std::vector<std::string> prepared_;
 };
 
 using ScreenshotFn = std::function<bool(const engine::DrawList&, const std::string& file)>;

@@ -223,6 +223,10 @@ void MixerBackend::SetVolume(int sourceId, float volume) {
   if (int ch = channelOf(sourceId); ch >= 0 && open_) mix_->Volume(ch, MixVolume(volume));
 }
 
+void MixerBackend::Prepare(const engine::AudioClip& clip) {
+  if (open_) Chunk(clip);
+}
+
 void MixerBackend::PlayOneShot(int, const engine::AudioClip& clip, float volume) {
   if (!open_) return;  // a blip from before the first frame is not worth holding
   Mix_Chunk* chunk = Chunk(clip);

@@ -40,6 +40,9 @@ class MixerBackend : public engine::AudioBackend {
   void Stop(int sourceId) override;
   void SetVolume(int sourceId, float volume) override;
   void PlayOneShot(int sourceId, const engine::AudioClip& clip, float volume) override;
+  // Loads the clip's samples now, when the device is open (before, there is
+  // nothing to convert them for: it loads on its first play then).
+  void Prepare(const engine::AudioClip& clip) override;
 
   // Turns all sound off (the window is minimised or hidden) and on again;
   // what plays meanwhile goes on silently, so nothing is out of step after.

@@ -14,11 +14,11 @@ void DiJiManager::OnTriggerEnter2D(engine::Collider2D& other) {
   if (other.gameObject().tag != "Player" || gameObject().destroyed()) return;
   GameSceneManager* run = GameSceneManager::instance();
   if (!run || run->isEnd) return;  // the run's figures are final once it has ended
-  run->planecurrentnengliang -= 30;
+  run->planecurrentnengliang -= kCost;
   run->InitView();
-  if (RunFeedback* feedback = RunFeedback::instance()) feedback->OnEnemyHit(30);
+  if (RunFeedback* feedback = RunFeedback::instance()) feedback->OnEnemyHit(kCost);
   CommManager::AddPrefabForObject("Prefabs/Obj/Boom", gameObject().position());
-  CommController::PlayYinXiaoByPathAndYinLiang("baozha", 1);
+  CommController::PlayYinXiaoByPathAndYinLiang(kSound, 1);
   world().Destroy(gameObject());
 }
 

@@ -10,6 +10,8 @@ class DiJiManager : public engine::Component {
   ENGINE_COMPONENT(DiJiManager)
   ENGINE_CLONEABLE(DiJiManager)
  public:
+  static constexpr float kCost = 30;               // the energy a hit takes
+  static constexpr const char* kSound = "baozha";  // the explosion's
   void OnTriggerEnter2D(engine::Collider2D& other) override;
 };
 

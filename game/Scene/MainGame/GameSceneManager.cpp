@@ -16,8 +16,11 @@
 #include "game/Comm/GlobalManager.h"
 #include "game/Config/GameConfig.h"
 #include "game/Scene/MainGame/ChangJingManager.h"
+#include "game/Scene/MainGame/DiJiManager.h"
 #include "game/Scene/MainGame/EndPanelManager.h"
 #include "game/Scene/MainGame/RunHintManager.h"
+#include "game/Scene/MainGame/ShanDianManager.h"
+#include "game/Scene/MainGame/StarManager.h"
 
 namespace game {
 
@@ -115,6 +118,9 @@ void GameSceneManager::Start() {
   InitView();
   AddChuShiXiuShi();
   MakeEndPanel(*plane);
+  // The sounds of the run's events are loaded now, not at their first play.
+  for (const char* sound : {StarManager::kSound, ShanDianManager::kSound, DiJiManager::kSound})
+    CommController::PrepareYinXiao(sound);
   RunHintManager::ShowIfFirstRun(*this);  // a first-time player's card, over the paused run
 }
 

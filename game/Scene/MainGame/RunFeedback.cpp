@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -10,7 +11,9 @@
 #include "engine/World.h"
 #include "game/Comm/FloatFormat.h"
 #include "game/Comm/Preferences.h"
+#include "game/Scene/MainGame/DiJiManager.h"
 #include "game/Scene/MainGame/GameSceneManager.h"
+#include "game/Scene/MainGame/ShanDianManager.h"
 
 namespace game {
 
@@ -60,10 +63,24 @@ void RunFeedback::OnDestroy() {
   if (slot_.get() == this) slot_.set(nullptr);
 }
 
-void RunFeedback::Start() { shake = !Preferences::GetBool("reduce_motion", false); }
+void RunFeedback::Start() {
+  shake = !Preferences::GetBool("reduce_motion", false);
+  // The usual floating labels wait hidden, made ready ahead: the first one
+  // would otherwise be rendered, in a size of its own, in the frame of its
+  // hit.
+  for (auto [text, color] : {std::pair{EnemyHitText(DiJiManager::kCost), lowColor},
+                             std::pair{EnergyAddedText(ShanDianManager::kEnergy), energyColor}}) {
+    engine::GameObject& ready = MakeFloater(text, color);
+    ready.SetActive(false);
+    ready.AddComponent<engine::ReadyAhead>();
+  }
+}
+
+std::string RunFeedback::EnemyHitText(float cost) { return "\u2212" + FormatFloat(cost); }
+std::string RunFeedback::EnergyAddedText(float added) { return "+" + FormatFloat(added); }
 
 void RunFeedback::OnEnemyHit(float cost) {
-  Float("\u2212" + FormatFloat(cost), lowColor);
+  Float(EnemyHitText(cost), lowColor);
   GameSceneManager* run = GameSceneManager::instance();
   engine::GameObject* plane = run ? run->SelfFeiJi.get() : nullptr;
   if (auto* sr = plane ? plane->GetComponent<engine::SpriteRenderer>() : nullptr) {
@@ -78,7 +95,7 @@ void RunFeedback::OnEnemyHit(float cost) {
 }
 
 void RunFeedback::OnEnergyAdded(float added) {
-  Float("+" + FormatFloat(added), energyColor);
+  Float(EnergyAddedText(added), energyColor);
   gainGlow_ = kGainGlow;
 }
 
@@ -90,12 +107,16 @@ void RunFeedback::Float(const std::string& text, engine::Color color) {
   if (plane && cam) at = cam->WorldToScreenPoint(plane->position());
   at.y += kFloatAbovePlane;
   at.z = 0;
+  engine::GameObject& o = MakeFloater(text, color);
+  o.SetPosition(at);
+  floaters_.push_back({o.ref(), 0, at, color});
+}
 
+engine::GameObject& RunFeedback::MakeFloater(const std::string& text, engine::Color color) {
   // The label over a dark outline (four offset copies beneath it), so that
   // it reads on grass, roofs and explosions alike. The label itself comes
   // last and is named "Text".
   engine::GameObject& o = world().CreateUiObject("FloatText", &gameObject(), {320, 90});
-  o.SetPosition(at);
   const engine::Vec2 outline[] = {{-3, -3}, {3, -3}, {-3, 3}, {3, 3}, {0, 0}};
   for (engine::Vec2 d : outline) {
     const bool label = d.x == 0 && d.y == 0;
@@ -108,7 +129,7 @@ void RunFeedback::Float(const std::string& text, engine::Color color) {
     t.wrap = false;
     t.color = label ? color : outlineColor;
   }
-  floaters_.push_back({o.ref(), 0, at, color});
+  return o;
 }
 
 void RunFeedback::Update(float dt) {

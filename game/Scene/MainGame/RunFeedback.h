@@ -14,7 +14,9 @@
 // "reduce_motion" is set (read when the run starts).
 //
 // Sits on a full-canvas UI layer of the run's display; the contact
-// behaviours call OnEnemyHit / OnEnergyAdded through instance().
+// behaviours call OnEnemyHit / OnEnergyAdded through instance(). The labels
+// of a hit and of a full lightning wait hidden under the layer from the
+// start, so that the window makes them ahead (engine::ReadyAhead).
 #include <string>
 #include <vector>
 
@@ -69,7 +71,11 @@ class RunFeedback : public engine::Component {
     engine::Vec3 from{};
     engine::Color color{};
   };
+  static std::string EnemyHitText(float cost);
+  static std::string EnergyAddedText(float added);
   void Float(const std::string& text, engine::Color color);
+  // A floating label's object, under this layer, not yet placed.
+  engine::GameObject& MakeFloater(const std::string& text, engine::Color color);
   void UpdateFloaters(float dt);
   void UpdateFlash(float dt);
   void UpdateShake(float dt);

@@ -16,10 +16,10 @@ void ShanDianManager::OnTriggerEnter2D(engine::Collider2D& other) {
   GameSceneManager* run = GameSceneManager::instance();
   if (!run || run->isEnd) return;  // the run's figures are final once it has ended
   const float before = run->planecurrentnengliang;
-  run->planecurrentnengliang = std::min(run->planecurrentnengliang + 30, run->planemaxnengliang);
+  run->planecurrentnengliang = std::min(run->planecurrentnengliang + kEnergy, run->planemaxnengliang);
   if (RunFeedback* feedback = RunFeedback::instance()) feedback->OnEnergyAdded(run->planecurrentnengliang - before);
   run->GetShanDian(gameObject().position().xy());
-  CommController::PlayYinXiaoByPathAndYinLiang("shandian", 1);
+  CommController::PlayYinXiaoByPathAndYinLiang(kSound, 1);
   run->InitView();
   world().Destroy(gameObject());
 }

@@ -10,6 +10,8 @@ class ShanDianManager : public engine::Component {
   ENGINE_COMPONENT(ShanDianManager)
   ENGINE_CLONEABLE(ShanDianManager)
  public:
+  static constexpr float kEnergy = 30;               // the energy it adds at most
+  static constexpr const char* kSound = "shandian";
   void OnTriggerEnter2D(engine::Collider2D& other) override;
 };
 

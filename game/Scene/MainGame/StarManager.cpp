@@ -16,7 +16,7 @@ void StarManager::OnTriggerEnter2D(engine::Collider2D& other) {
   run->starcount += 1;
   run->InitView();
   run->GetStar(gameObject().position().xy());
-  CommController::PlayYinXiaoByPathAndYinLiang("star", 1);
+  CommController::PlayYinXiaoByPathAndYinLiang(kSound, 1);
   world().Destroy(gameObject());
 }
 

@@ -10,6 +10,7 @@ class StarManager : public engine::Component {
   ENGINE_COMPONENT(StarManager)
   ENGINE_CLONEABLE(StarManager)
  public:
+  static constexpr const char* kSound = "star";
   void OnTriggerEnter2D(engine::Collider2D& other) override;
 };
 

@@ -84,6 +84,14 @@ TEST_F(MixerBackendTest, OneShotsOverlayWithoutTouchingTheSourceChannel) {
   EXPECT_GE(Mix_Playing(-1), 60) << "Stop must leave the one-shots alone";
 }
 
+TEST_F(MixerBackendTest, APreparedClipIsLoadedBeforeItsFirstPlay) {
+  engine::AudioClip once{"Music/once", WriteWav("once.wav", 0.3), 0.3};
+  mixer->Prepare(once);
+  ASSERT_EQ(std::remove(once.file.c_str()), 0);
+  mixer->PlayOneShot(1, once, 1);
+  EXPECT_EQ(Mix_Playing(-1), 1) << "the clip was read at its play, not when prepared";
+}
+
 TEST_F(MixerBackendTest, AMissingClipIsSilentNotFatal) {
   engine::AudioClip missing{"Music/none", "/nonexistent/none.wav", 1};
   mixer->Play(3, missing, 1, false);

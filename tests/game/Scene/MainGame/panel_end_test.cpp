@@ -133,7 +133,8 @@ TEST_F(EndPanelTest, WaitsHiddenThroughTheRunAndShowsTheBookedRunInTheFrameTheRu
   EXPECT_THAT(shown, Contains("2345"));
   EXPECT_THAT(shown, Contains("7345"));
   EXPECT_THAT(shown, Not(Contains("飞完全程，太棒了！")));
-  EXPECT_TRUE(h.drawn().ahead.empty());
+  EXPECT_THAT(Labels(h.drawn().ahead), Not(Contains("能量耗尽，飞行结束")));  // shown now, no longer ahead
+  EXPECT_THAT(Labels(h.drawn().ahead), Not(Contains("飞完全程，太棒了！")));
   EXPECT_EQ(Wallet().starcount, 117);
   engine::GameObject* panel = h.Find("EndPanel");
   EXPECT_EQ(panel->siblingIndex(), panel->parent()->childCount() - 1);

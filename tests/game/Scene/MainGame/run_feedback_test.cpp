@@ -4,10 +4,14 @@
 // end panel marks a new best and flies the doubled stars to the balance. And
 // the feedback is only a picture: with it on or off, a seeded run goes frame
 // for frame the same and books the same bytes.
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -26,7 +30,7 @@ namespace {
 std::vector<std::string> Floating(World& w) {
   std::vector<std::string> out;
   w.ForEachObject([&](GameObject& o) {
-    if (o.destroyed() || o.name != "FloatText") return;
+    if (o.destroyed() || o.name != "FloatText" || !o.activeInHierarchy()) return;
     GameObject* label = o.FindChild("Text");
     if (auto* t = label ? label->GetComponent<engine::Text>() : nullptr) out.push_back(t->text);
   });
@@ -84,6 +88,35 @@ TEST_F(FeedbackTest, ReduceMotionKeepsTheViewStillButShowsTheRest) {
     Frames(1);
     EXPECT_EQ(camera().drawOffset, (Vec2{0, 0})) << "frame " << i;
   }
+}
+
+// The labels of a hit and of a full lightning wait hidden from the start, in
+// their colours, so that the window can make them before the first one
+// floats; a floating one is the same label.
+TEST_F(FeedbackTest, TheUsualLabelsWaitHiddenToBeMadeAhead) {
+  Begin();
+  engine::DrawList list;
+  world().BuildDrawList(list);
+  auto labels = [](const std::vector<engine::DrawItem>& items) {
+    std::vector<std::pair<std::string, engine::Color>> out;
+    for (const engine::DrawItem& item : items)
+      if (const auto* t = std::get_if<engine::DrawText>(&item.what)) out.emplace_back(t->text, t->color);
+    return out;
+  };
+  using ::testing::Contains;
+  using ::testing::Not;
+  using Label = std::pair<std::string, engine::Color>;
+  const auto ahead = labels(list.ahead);
+  EXPECT_THAT(ahead, Contains(Label{"\u221230", feedback().lowColor}));
+  EXPECT_THAT(ahead, Contains(Label{"+30", feedback().energyColor}));
+  EXPECT_THAT(ahead, Contains(Label{"+30", feedback().outlineColor}));
+  EXPECT_THAT(labels(list.items), Not(Contains(Label{"\u221230", feedback().lowColor})));
+  EXPECT_TRUE(Floating(world()).empty());
+
+  Touch("Prefabs/Obj/DiJi1");
+  world().BuildDrawList(list);
+  EXPECT_THAT(labels(list.items), Contains(Label{"\u221230", feedback().lowColor}));
+  EXPECT_THAT(labels(list.ahead), Contains(Label{"\u221230", feedback().lowColor}));  // still waiting for the next
 }
 
 // What a lightning added, up to the capacity (110 for the first model).

@@ -42,6 +42,27 @@ class PickupTest : public RunTest {
   }
 };
 
+// What comes up mid-run is read when it starts, not in the frame it first
+// shows: the pictures of pickups, enemies and the explosion, and the sounds
+// of their contacts.
+TEST_F(PickupTest, WhatTheRunsEventsShowAndPlayIsLoadedAtItsStart) {
+  for (const char* path : {"Images/Obj/Star", "Images/Obj/ShanDian", "Images/Obj/DiJi1", "Images/Obj/DiJi2",
+                           "Images/Obj/DiJi3", "Images/Obj/Boom"})
+    EXPECT_TRUE(world().resources().SpritesLoaded(path)) << path;
+  EXPECT_FALSE(world().resources().SpritesLoaded("Images/Obj/HuoYan.unused"));
+  EXPECT_THAT(h.audio().prepared(),
+              ::testing::IsSupersetOf({"Music/star", "Music/shandian", "Music/baozha"}));
+}
+
+TEST_F(PickupTest, WithTheEffectsOffNoSoundIsReadied) {
+  h.audio().Clear();
+  game::GlobalManager::instance().settingData->yinxiao = 0;
+  h.Load("GameScene");
+  world().Frame(0);
+  ASSERT_TRUE(run().SelfFeiJi);  // the run started
+  EXPECT_TRUE(h.audio().prepared().empty());
+}
+
 TEST_F(PickupTest, LightningIsCappedAtTheCapacity) {
   auto& r = run();
   r.planecurrentnengliang = 95;
