@@ -198,6 +198,14 @@ __attribute__((target("avx2"))) int FillRowAvx2(Uint32* row, int w, Uint32 inva,
   }
   return x;
 }
+
+// Eight pixels a step of one colour; returns the pixels done.
+__attribute__((target("avx2"))) int SetRowAvx2(Uint32* row, int w, Uint32 colour) {
+  const __m256i v = _mm256_set1_epi32(int(colour));
+  int x = 0;
+  for (; x + 8 <= w; x += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), v);
+  return x;
+}
 }  // namespace
 #endif
 
@@ -206,6 +214,21 @@ void FillRows(PixelRowsOut dst, int w, int h, SDL_Color c, const SDL_PixelFormat
   // The colour as it lands (times its alpha), in the window's channels.
   const Uint32 r = c.r * c.a / 255, g = c.g * c.a / 255, b = c.b * c.a / 255;
   const Uint32 add = r << format.Rshift | g << format.Gshift | b << format.Bshift;
+  if (inva == 0) {
+    // Opaque: what was there counts for nothing (d * 0 / 255 is 0 to the bit).
+    const bool wide = EightAtATime(width);
+    for (int y = 0; y < h; ++y) {
+      auto* row = Row(static_cast<Uint32*>(dst.pixels), dst.pitch, y);
+      int x = 0;
+#if defined(__x86_64__)
+      if (wide) x = SetRowAvx2(row, w, add);
+#else
+      (void)wide;
+#endif
+      std::fill(row + x, row + w, add);
+    }
+    return;
+  }
   const bool avx2 = EightAtATime(width);
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), keep = _mm_set1_epi16(short(inva)), one = _mm_set1_epi16(1);
@@ -378,11 +401,13 @@ void SoftCopies::Flush(SDL_Renderer* renderer) {
   SDL_RenderFlush(renderer);
   auto* window = static_cast<Uint8*>(surface_->pixels);
   const int pitch = surface_->pitch;
-  // The plain copies (the ground, a picture's opaque middle): what a later
-  // one covers of an earlier one is not copied (it would be overwritten).
-  std::vector<int> plain;
+  // The plain copies (the ground, a picture's opaque middle) and the opaque
+  // fills (a window's body) leave nothing of what was under them: what a
+  // later one covers of an earlier copy, blend or fill is not done (it would
+  // be overwritten).
+  std::vector<int> plain, bandPlain;
   for (int i = 0; i < static_cast<int>(copies_.size()); ++i)
-    if (copies_[i].kind == Kind::Copy) plain.push_back(i);
+    if (Covers(copies_[i])) plain.push_back(i);
   auto run = [&](const Copy& c, int x, int w, int from, int to) {
     const PixelRows src{c.src + long(from - c.to.y) * c.pitch + (x - c.to.x) * 4, c.pitch};
     const PixelRowsOut dst{window + long(from) * pitch + x * 4, pitch};
@@ -394,20 +419,21 @@ void SoftCopies::Flush(SDL_Renderer* renderer) {
   };
   for (int y0 = top_; y0 < bottom_; y0 += kBand) {
     const int y1 = std::min(y0 + kBand, bottom_);
+    bandPlain.clear();
+    for (int j : plain)
+      if (copies_[j].to.y < y1 && copies_[j].to.y + copies_[j].to.h > y0) bandPlain.push_back(j);
     for (int i = 0; i < static_cast<int>(copies_.size()); ++i) {
       const Copy& c = copies_[i];
       const int from = std::max(y0, c.to.y), to = std::min(y1, c.to.y + c.to.h);
       if (from >= to) continue;
       int left = c.to.x, right = c.to.x + c.to.w;
-      int coverLeft = right, coverRight = right;  // the span a later plain copy covers on these rows
-      if (c.kind == Kind::Copy) {
-        for (int j : plain) {
-          const SDL_Rect& o = copies_[j].to;
-          if (j <= i || o.y > from || o.y + o.h < to || o.x >= right || o.x + o.w <= left) continue;
-          if (std::min(o.x + o.w, right) - std::max(o.x, left) > coverRight - coverLeft) {
-            coverLeft = std::max(o.x, left);
-            coverRight = std::min(o.x + o.w, right);
-          }
+      int coverLeft = right, coverRight = right;  // the span a later plain one covers on these rows
+      for (int j : bandPlain) {
+        const SDL_Rect& o = copies_[j].to;
+        if (j <= i || o.y > from || o.y + o.h < to || o.x >= right || o.x + o.w <= left) continue;
+        if (std::min(o.x + o.w, right) - std::max(o.x, left) > coverRight - coverLeft) {
+          coverLeft = std::max(o.x, left);
+          coverRight = std::min(o.x + o.w, right);
         }
       }
       if (coverLeft > left) run(c, left, coverLeft - left, from, to);

@@ -91,6 +91,9 @@ class SoftCopies {
     Kind kind;
     SDL_Color color;  // a fill's
   };
+  // Whether it sets every pixel it reaches whatever was there: a plain copy
+  // or an opaque fill.
+  static bool Covers(const Copy& c) { return c.kind == Kind::Copy || (c.kind == Kind::Fill && c.color.a == 255); }
   // The window's surface when the renderer draws onto it where SDL would, else nullptr.
   static SDL_Surface* WindowOf(SDL_Renderer* renderer);
   // What a copy asks of a streaming texture that stays as it is while it

@@ -153,7 +153,9 @@ TEST(SoftBlit, AFrameDrawnOntoTheWindowByHandIsTheFrameSdlDraws) {
   // The opaque ground, a large landmark (its opaque middle copied apart), a
   // translucent panel with outline and shadow, upright pictures reaching out
   // of the canvas and out of a clip, a faded and a tinted one (left to
-  // SDL), a turned one and labels.
+  // SDL), a turned one, labels, and a dimmed view with an opaque window
+  // over some of them (what the window's body covers is not drawn first)
+  // and a picture over the window.
   add(engine::DrawSprite{ground, {0, -300, 1080, 1920}, {0.5f, 0.5f}, 0, engine::kWhite, false});
   add(engine::DrawSprite{landmark, {100, 700, 800, 900}, {0.5f, 0.5f}, 0, engine::kWhite, true});
   add(engine::DrawRect{{80, 1300, 600, 400}, {0.1f, 0.2f, 0.3f, 0.8f}, 40, 12, 0.4f, {0, 0, 0, 1}, 6, {1, 1, 1, 1}});
@@ -173,6 +175,10 @@ TEST(SoftBlit, AFrameDrawnOntoTheWindowByHandIsTheFrameSdlDraws) {
   label.rect.y = 1550;
   label.color = {1, 0.9f, 0.2f, 0.6f};
   add(label);
+  add(engine::DrawRect{{0, 0, 1080, 1920}, {0, 0, 0, 0.45f}, 0, 0, 0, {0, 0, 0, 1}, 0, {1, 1, 1, 1}});
+  add(engine::DrawRect{{150, 350, 700, 1000}, {0.96f, 0.97f, 0.98f, 1}, 36, 12, 0.3f, {0, 0, 0, 1}, 4,
+                       {0.6f, 0.7f, 0.8f, 1}});
+  add(engine::DrawSprite{star, {450, 800, 200, 200}, {0.5f, 0.5f}, 0, engine::kWhite, true});
 
   DummyWindow byHand(540, 960), bySdl(540, 960);
   ASSERT_TRUE(byHand.renderer() && bySdl.renderer()) << SDL_GetError();
