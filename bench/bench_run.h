@@ -12,7 +12,7 @@
 
 namespace bench_run {
 
-constexpr int kWinningSeed = 7;
+constexpr int kWinningSeed = 5;
 
 inline void EnterRun(engine::World& world, uint64_t seed) {
   engine::World::SetCurrent(&world);
