@@ -71,6 +71,7 @@ void RunFeedback::Start() {
   for (auto [text, color] : {std::pair{EnemyHitText(DiJiManager::kCost), lowColor},
                              std::pair{EnergyAddedText(ShanDianManager::kEnergy), energyColor}}) {
     engine::GameObject& ready = MakeFloater(text, color);
+    ready.name = "FloatTextAhead";  // not one of the floating ones
     ready.SetActive(false);
     ready.AddComponent<engine::ReadyAhead>();
   }
