@@ -55,6 +55,7 @@ constexpr const char* kShanDianPicture = "Images/Obj/ShanDian";
 constexpr const char* kBoomPicture = "Images/Obj/Boom";
 constexpr int kEnemyModels = 3;
 std::string EnemyName(int n) { return "DiJi" + std::to_string(n); }
+std::string EnemyPicture(int n) { return "Images/Obj/" + EnemyName(n); }
 
 // ---- the player's planes ----
 
@@ -213,7 +214,7 @@ void RegisterWorldTemplates(World& world) {
   for (int n = 1; n <= kEnemyModels; ++n) {
     const std::string name = EnemyName(n);
     // One unit wide: a leader and its companions fly a unit apart, wing to wing.
-    RegisterPickup<game::DiJiManager>(world, "Prefabs/Obj/" + name, name, "Images/Obj/" + name, kEnemySize, 0.42f);
+    RegisterPickup<game::DiJiManager>(world, "Prefabs/Obj/" + name, name, EnemyPicture(n), kEnemySize, 0.42f);
   }
   RegisterBoom(world);
   RegisterDecorations(world);
@@ -225,7 +226,7 @@ void LoadRunPictures(World& world) {
   // first hit, the explosion's six took 3 ms.
   engine::Resources& r = world.resources();
   for (const char* path : {kStarPicture, kShanDianPicture, kBoomPicture}) r.LoadAllSprites(path);
-  for (int n = 1; n <= kEnemyModels; ++n) r.LoadAllSprites("Images/Obj/" + EnemyName(n));
+  for (int n = 1; n <= kEnemyModels; ++n) r.LoadAllSprites(EnemyPicture(n));
 }
 
 }  // namespace content::gamescene

@@ -214,22 +214,19 @@ void FillRows(PixelRowsOut dst, int w, int h, SDL_Color c, const SDL_PixelFormat
   // The colour as it lands (times its alpha), in the window's channels.
   const Uint32 r = c.r * c.a / 255, g = c.g * c.a / 255, b = c.b * c.a / 255;
   const Uint32 add = r << format.Rshift | g << format.Gshift | b << format.Bshift;
+  const bool avx2 = EightAtATime(width);
   if (inva == 0) {
     // Opaque: what was there counts for nothing (d * 0 / 255 is 0 to the bit).
-    const bool wide = EightAtATime(width);
     for (int y = 0; y < h; ++y) {
       auto* row = Row(static_cast<Uint32*>(dst.pixels), dst.pitch, y);
       int x = 0;
 #if defined(__x86_64__)
-      if (wide) x = SetRowAvx2(row, w, add);
-#else
-      (void)wide;
+      if (avx2) x = SetRowAvx2(row, w, add);
 #endif
       std::fill(row + x, row + w, add);
     }
     return;
   }
-  const bool avx2 = EightAtATime(width);
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), keep = _mm_set1_epi16(short(inva)), one = _mm_set1_epi16(1);
   const __m128i addv = _mm_unpacklo_epi8(_mm_set1_epi32(int(add)), zero);
