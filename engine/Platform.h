@@ -16,9 +16,10 @@ class Platform {
   // (window closed, SIGTERM).
   virtual bool PollEvents(World& world) = 0;
   // Seconds the next frame advances the world by (headless: fixed; window:
-  // measured and capped). May wait to hold the frame rate.
+  // measured and capped). May wait to hold the frame rate; a window may show
+  // the frame drawn before when that wait ends (see Present).
   virtual float NextFrameTime() = 0;
-  // Shows a drawn frame.
+  // Shows a drawn frame, now or when the next frame's wait ends.
   virtual void Present(const DrawList& list) = 0;
   // Writes the frame as a 1080 x 1920 PNG of the canvas; false on failure.
   virtual bool Screenshot(const DrawList& list, const std::string& file) = 0;
@@ -41,7 +42,7 @@ class FrameDriver {
   virtual bool BeforeFrame(World& world, Platform& platform, const DrawList& lastFrame, int& status) = 0;
 };
 
-// The main loop: input, frame, draw, present; until the platform or the
+// The main loop: frame time, input, frame, draw, present; until the platform or the
 // driver stops it. Returns the exit status.
 int Run(World& world, Platform& platform, FrameDriver* driver = nullptr);
 

@@ -27,9 +27,13 @@ int Run(World& world, Platform& platform, FrameDriver* driver) {
   DrawList list;
   world.BuildDrawList(list);
   int status = 0;
-  while (platform.PollEvents(world)) {
+  for (;;) {
+    // The frame's time comes first (a window waits here for the frame's
+    // slot), then the input that arrived until then.
+    const float dt = platform.NextFrameTime();
+    if (!platform.PollEvents(world)) break;
     if (driver && !driver->BeforeFrame(world, platform, list, status)) break;
-    world.Frame(platform.NextFrameTime());
+    world.Frame(dt);
     world.BuildDrawList(list);
     platform.Present(list);
     if (world.quitRequested()) break;

@@ -152,7 +152,9 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(const SdlOptions& options) 
   return p;
 }
 
-WindowPlatform::~WindowPlatform() = default;
+WindowPlatform::~WindowPlatform() {
+  if (renderer_) PresentPending();
+}
 
 namespace {
 // The first frame's labels, rendered before the window opens with fonts of
@@ -304,6 +306,10 @@ bool WindowPlatform::OpenRenderer() {
     return false;
   }
   engine::log::Info(std::string("renderer: ") + rendererName() + " (" + pick.why + ")");
+  // SDL's software renderer claims the sync but never waits for it.
+  SDL_RendererInfo info{};
+  presentsAtSlot_ = options_.fps > 0 && SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE);
   engine::startup::Step("renderer");
   return true;
 }
@@ -464,11 +470,47 @@ void WindowPlatform::FollowScene(const engine::World& world) {
 
 float WindowPlatform::NextFrameTime() {
   float dt = limiter_.Next();
+  PresentPending();
   if (trace_) frameStart_ = SDL_GetPerformanceCounter();
   return dt;
 }
 
-void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held) {
+void WindowPlatform::PresentPending() {
+  if (!pending_.waiting) return;
+  pending_.waiting = false;
+  const Uint64 start = trace_ ? SDL_GetPerformanceCounter() : 0;
+  if (pending_.drawn) SDL_RenderPresent(renderer_.get());
+  if (trace_) {
+    frameStart_ = pending_.frameStart;
+    TraceFrame(pending_.presentEntry, pending_.drawEnd, pending_.drawn, pending_.held, start);
+  }
+}
+
+void WindowPlatform::EndFrame(Uint64 presentEntry, bool drawn, bool held) {
+  // The first frame is shown at once: nothing is on screen before it.
+  if (presentsAtSlot_ && drawn_ > 0) {
+    if (drawn) {
+      painter_->EndFrame();
+      DropUnusedLargeBlocks(kReadyMemoryMs);
+    }
+    pending_ = {.waiting = true,
+                .drawn = drawn,
+                .held = held,
+                .frameStart = frameStart_,
+                .presentEntry = presentEntry,
+                .drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0};
+    return;
+  }
+  const Uint64 drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0;
+  if (drawn) {
+    SDL_RenderPresent(renderer_.get());
+    painter_->EndFrame();
+    DropUnusedLargeBlocks(kReadyMemoryMs);
+  }
+  if (trace_) TraceFrame(presentEntry, drawEnd, drawn, held);
+}
+
+void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held, Uint64 presentStart) {
   const Uint64 end = SDL_GetPerformanceCounter();
   const double ms = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   auto span = [ms](Uint64 a, Uint64 b) { return b > a ? static_cast<double>(b - a) * ms : 0.0; };
@@ -478,7 +520,7 @@ void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn,
                  .atMs = span(traceStart_, end),
                  .updateMs = span(frameStart_, presentEntry),
                  .drawMs = span(presentEntry, drawEnd),
-                 .presentMs = drawn ? span(drawEnd, end) : 0,
+                 .presentMs = drawn ? span(presentStart ? presentStart : drawEnd, end) : 0,
                  .intervalMs = span(lastFrameEnd_, end),
                  .drawn = drawn,
                  .held = held,
@@ -490,6 +532,7 @@ void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn,
 }
 
 void WindowPlatform::Present(const engine::DrawList& list) {
+  PresentPending();  // a frame drawn without a wait between (a script's)
   const Uint64 entry = trace_ ? SDL_GetPerformanceCounter() : 0;
   // The frame that changed the scene already shows the new one.
   if (world_) FollowScene(*world_);
@@ -497,7 +540,7 @@ void WindowPlatform::Present(const engine::DrawList& list) {
   const Letterbox view = letterbox();
   const float halfPixel = view.scale > 0 ? 0.5f / view.scale : 0;  // in canvas pixels
   if (!dirty_ && now - lastDrawMs_ < kRedrawAtLeastEveryMs && SameFrame(list, shown_, halfPixel)) {
-    if (trace_) TraceFrame(entry, entry, false, false);
+    EndFrame(entry, false, false);
     return;
   }
   if (drawn_ == 0) {
@@ -515,7 +558,7 @@ void WindowPlatform::Present(const engine::DrawList& list) {
     if (!painter_->Prepare(list, view, starting ? kTextBudgetMs : kNoBudget, /*exactPictures=*/!sceneDrawn_)) {
       if (!holdingSince_) holdingSince_ = now;
       if (now - holdingSince_ < kHoldAtMostMs) {
-        if (trace_) TraceFrame(entry, SDL_GetPerformanceCounter(), false, true);
+        EndFrame(entry, false, true);
         return;
       }
     }
@@ -525,12 +568,8 @@ void WindowPlatform::Present(const engine::DrawList& list) {
   holdingSince_ = 0;
   sceneDrawn_ = true;
   painter_->Draw(list, view);
-  const Uint64 drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0;
   if (drawn_ == 0) engine::startup::Step("first drawn");
-  SDL_RenderPresent(renderer_.get());
-  painter_->EndFrame();
-  DropUnusedLargeBlocks(kReadyMemoryMs);
-  if (trace_) TraceFrame(entry, drawEnd, true, false);
+  EndFrame(entry, true, false);
   shown_ = list;
   dirty_ = false;
   lastDrawMs_ = now;
@@ -554,6 +593,7 @@ void WindowPlatform::Present(const engine::DrawList& list) {
 }
 
 bool WindowPlatform::Screenshot(const engine::DrawList& list, const std::string& file) {
+  PresentPending();  // the window shows what the picture will
   const int w = static_cast<int>(engine::kCanvasWidth), h = static_cast<int>(engine::kCanvasHeight);
   std::string error;
   SurfacePtr shot;

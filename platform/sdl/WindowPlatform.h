@@ -62,8 +62,14 @@ class WindowPlatform : public engine::Platform {
   bool OpenWindow(std::future<SurfacePtr>& icon);
   bool OpenRenderer();
   PointerView pointerView() const;
-  // One trace line for the frame that ends now (see FrameTrace).
-  void TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held);
+  // One trace line for the frame that ends now (see FrameTrace); its present
+  // started at `presentStart` (0: when its draw ended).
+  void TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held, Uint64 presentStart = 0);
+  // Ends the frame Present was given: shows it if `drawn`, and writes its
+  // trace line; where frames wait for their slot, both at the next one.
+  void EndFrame(Uint64 presentEntry, bool drawn, bool held);
+  // Ends the frame that waits for its slot, if one does.
+  void PresentPending();
   void WindowEvent(const SDL_WindowEvent& e, engine::World& world);
   // Notes the world's scene: a new one starts its first frames (text
   // budget, pictures at their own size).
@@ -88,6 +94,15 @@ class WindowPlatform : public engine::Platform {
   Uint64 holdingSince_ = 0;  // SDL ticks since the last frame was kept on screen, 0 when not
   long drawn_ = 0;
   bool quit_ = false;
+  // Without the display's vertical sync (the software renderer) a frame
+  // drawn is shown when the next frame's wait ends, at its slot: the frames
+  // reach the screen evenly spaced however long each took to make, as long
+  // as it fits in one. With the sync, the display spaces them.
+  bool presentsAtSlot_ = false;
+  struct PendingFrame {
+    bool waiting = false, drawn = false, held = false;
+    Uint64 frameStart = 0, presentEntry = 0, drawEnd = 0;  // for its trace line
+  } pending_;
   // The frame trace, when asked for: moments in performance-counter ticks.
   std::unique_ptr<FrameTrace> trace_;
   std::string scene_;

@@ -246,6 +246,48 @@ TEST(WindowRenderers, TheMachineChoosesAndTheChoiceIsForcible) {
   }
 }
 
+// Without the display's vertical sync (the software renderer) a drawn frame
+// is shown when the wait for the next frame ends, at its slot, so that the
+// frames reach the screen evenly spaced; the first one at once. With the
+// sync (OpenGL) the display spaces them and a frame is shown as it is drawn.
+TEST(WindowPacing, ASoftwareFrameIsShownAtTheNextSlotAnOpenGlOneAtOnce) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+  struct Case {
+    platform_sdl::RendererKind renderer;
+    bool atSlot;
+  };
+  for (Case c : {Case{platform_sdl::RendererKind::Software, true}, Case{platform_sdl::RendererKind::OpenGL, false}}) {
+    SCOPED_TRACE(Name(c.renderer));
+    engine::World world(AssetsRoot());
+    auto platform = platform_sdl::CreateSdlPlatform(
+        {.width = 270, .height = 480, .mute = true, .renderer = c.renderer, .assetsRoot = AssetsRoot()});
+    ASSERT_NE(platform, nullptr);
+    auto* window = dynamic_cast<platform_sdl::WindowPlatform*>(platform.get());
+    ASSERT_NE(window, nullptr);
+    const std::string shot = ShotDir() + "/pacing_" + Name(c.renderer) + ".png";
+    auto shown = [&] {
+      fs::remove(shot);
+      const std::string cmd = "import -window " + std::to_string(window->x11Window()) + " " + shot;
+      EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+      PngProbe png(shot);
+      return png.ok() ? png.At(135, 240) : Rgb{};
+    };
+    engine::DrawList red, blue;
+    red.clearColor = {1, 0, 0, 1};
+    blue.clearColor = {0, 0, 1, 1};
+    platform->PollEvents(world);
+    platform->NextFrameTime();
+    platform->Present(red);
+    EXPECT_TRUE(Near(shown(), {255, 0, 0}, 2)) << "the first frame waits for nothing";
+    platform->NextFrameTime();
+    platform->PollEvents(world);
+    platform->Present(blue);
+    EXPECT_TRUE(Near(shown(), c.atSlot ? Rgb{255, 0, 0} : Rgb{0, 0, 255}, 2));
+    platform->NextFrameTime();
+    EXPECT_TRUE(Near(shown(), {0, 0, 255}, 2)) << "shown when the next frame's wait ends";
+  }
+}
+
 // The frame trace: one line a frame with every column, drawn frames marked.
 TEST(FrameTrace, WritesEveryFrameOfAWindow) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
