@@ -53,6 +53,11 @@ constexpr double kNoBudget = 1e9;
 // per frame, in milliseconds, once a scene has started, and only in a frame
 // that rendered none of its own.
 constexpr double kAheadTextBudgetMs = 1;
+// And looked over once every so many drawn frames: what it makes and keeps
+// lasts far longer in the caches (see their EndFrame), and going over the
+// hidden windows' pictures and labels every frame cost a run 3-4 % of its
+// processor time.
+constexpr long kAheadEveryFrames = 8;
 // Memory made ready for a texture that has not come within this long
 // (milliseconds) is given back (see PrepareLargeBlock).
 constexpr long kReadyMemoryMs = 2000;
@@ -562,8 +567,10 @@ void WindowPlatform::Present(const engine::DrawList& list) {
         return;
       }
     }
-    if (sceneDrawn_ && !starting)
+    if (sceneDrawn_ && !starting && drawn_ - aheadAt_ >= kAheadEveryFrames) {
+      aheadAt_ = drawn_;
       painter_->PrepareAhead(list.ahead, view, painter_->texts().renderCount() == texts ? kAheadTextBudgetMs : 0);
+    }
   }
   holdingSince_ = 0;
   sceneDrawn_ = true;

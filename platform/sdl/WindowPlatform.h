@@ -93,6 +93,7 @@ class WindowPlatform : public engine::Platform {
   Uint64 lastDrawMs_ = 0;
   Uint64 holdingSince_ = 0;  // SDL ticks since the last frame was kept on screen, 0 when not
   long drawn_ = 0;
+  long aheadAt_ = -1000;  // the drawn frame that last looked over the list's `ahead`
   bool quit_ = false;
   // Without the display's vertical sync (the software renderer) a frame
   // drawn is shown when the next frame's wait ends, at its slot: the frames

@@ -15,6 +15,7 @@
 #include "PngProbe.h"
 #include "TinyShowcase.h"
 #include "engine/Platform.h"
+#include "engine/Ui.h"
 #include "engine/World.h"
 #include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -286,6 +287,53 @@ TEST(WindowPacing, ASoftwareFrameIsShownAtTheNextSlotAnOpenGlOneAtOnce) {
     platform->NextFrameTime();
     EXPECT_TRUE(Near(shown(), {0, 0, 255}, 2)) << "shown when the next frame's wait ends";
   }
+}
+
+// A hidden window's label (the list's `ahead`) is made before the window
+// opens and kept while it waits, though the window looks over them only now
+// and then: in the four seconds it waits and when it opens, no label is
+// rendered again.
+TEST(WindowAhead, AHiddenWindowsLabelIsMadeBeforeItOpensAndKeptWhileItWaits) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+  engine::World world(AssetsRoot());
+  BuildTinyShowcase(world);
+  engine::GameObject& window = world.CreateUiObject("Waiting", nullptr, {600, 120});
+  window.SetLocalPosition({540, 400, 0});
+  window.AddComponent<engine::Text>().text = "再飞一次";
+  window.AddComponent<engine::ReadyAhead>();
+  window.SetActive(false);
+  // Something moves, so that every frame is drawn.
+  engine::GameObject& mover = world.CreateUiObject("Mover", nullptr, {40, 40});
+  mover.AddComponent<engine::Image>().color = {0, 1, 0, 1};
+  auto platform = platform_sdl::CreateSdlPlatform(
+      {.width = 270, .height = 480, .mute = true, .assetsRoot = AssetsRoot()});
+  ASSERT_NE(platform, nullptr);
+  auto* sdl = dynamic_cast<platform_sdl::WindowPlatform*>(platform.get());
+  ASSERT_NE(sdl, nullptr);
+  struct Opener : engine::FrameDriver {
+    engine::GameObject* window = nullptr;
+    engine::GameObject* mover = nullptr;
+    platform_sdl::WindowPlatform* sdl = nullptr;
+    int frame = 0, made = -1, before = -1, after = -1;
+    bool BeforeFrame(engine::World&, engine::Platform&, const engine::DrawList&, int&) override {
+      ++frame;
+      mover->SetLocalPosition({100.0f + float(frame % 100) * 4, 1700, 0});
+      if (frame == 60) made = sdl->painter().texts().renderCount();
+      if (frame == 250) {
+        before = sdl->painter().texts().renderCount();
+        window->SetActive(true);
+      }
+      if (frame == 253) after = sdl->painter().texts().renderCount();
+      return frame < 253;
+    }
+  } opener;
+  opener.window = &window;
+  opener.mover = &mover;
+  opener.sdl = sdl;
+  engine::Run(world, *platform, &opener);
+  ASSERT_GE(opener.made, 0);
+  EXPECT_EQ(opener.before, opener.made) << "the waiting label was rendered again";
+  EXPECT_EQ(opener.after, opener.before) << "the opened window rendered its label anew";
 }
 
 // The frame trace: one line a frame with every column, drawn frames marked.
