@@ -42,8 +42,8 @@ class FrameDriver {
   virtual bool BeforeFrame(World& world, Platform& platform, const DrawList& lastFrame, int& status) = 0;
 };
 
-// The main loop: frame time, input, frame, draw, present; until the platform or the
-// driver stops it. Returns the exit status.
+// The main loop: frame time, input, frame, draw, present; until the
+// platform or the driver stops it. Returns the exit status.
 int Run(World& world, Platform& platform, FrameDriver* driver = nullptr);
 
 }  // namespace engine

@@ -9,13 +9,14 @@
 // `draw` the painter's work (in a held frame, its getting the pictures
 // ready, which is all it does); `present` handing the picture to the window
 // system; `interval` the wall time since the previous frame's end (what a
-// player sees). Where a drawn frame waits for the next frame's slot to be
-// shown (no vertical sync), its line is written when it is shown: `at` and
-// `interval` are its showing's, `present` the handing over alone, and `draw`
-// includes the painter's tidying after it, which otherwise `present` does; `drawn` 0 when a still screen skipped drawing or the frame
+// player sees); `drawn` 0 when a still screen skipped drawing or the frame
 // was held (`held` 1: the last frame kept on screen while pictures for this
-// one are made); `rasters` and
-// `texts` the sprites rasterised and labels rendered during the frame.
+// one are made); `rasters` and `texts` the sprites rasterised and labels
+// rendered during the frame. Where frames wait for the next frame's slot to
+// be shown (no vertical sync), a frame's line is written then: `at` and
+// `interval` are its showing's, `present` the handing over alone, and
+// `draw` includes the painter's tidying after it, which otherwise `present`
+// does.
 #include <cstdio>
 #include <memory>
 #include <string>

@@ -493,26 +493,23 @@ void WindowPlatform::PresentPending() {
 
 void WindowPlatform::EndFrame(Uint64 presentEntry, bool drawn, bool held) {
   // The first frame is shown at once: nothing is on screen before it.
-  if (presentsAtSlot_ && drawn_ > 0) {
-    if (drawn) {
-      painter_->EndFrame();
-      DropUnusedLargeBlocks(kReadyMemoryMs);
-    }
-    pending_ = {.waiting = true,
-                .drawn = drawn,
-                .held = held,
-                .frameStart = frameStart_,
-                .presentEntry = presentEntry,
-                .drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0};
-    return;
-  }
+  const bool atSlot = presentsAtSlot_ && drawn_ > 0;
   const Uint64 drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0;
+  if (drawn && !atSlot) SDL_RenderPresent(renderer_.get());
   if (drawn) {
-    SDL_RenderPresent(renderer_.get());
     painter_->EndFrame();
     DropUnusedLargeBlocks(kReadyMemoryMs);
   }
-  if (trace_) TraceFrame(presentEntry, drawEnd, drawn, held);
+  if (!atSlot) {
+    if (trace_) TraceFrame(presentEntry, drawEnd, drawn, held);
+    return;
+  }
+  pending_ = {.waiting = true,
+              .drawn = drawn,
+              .held = held,
+              .frameStart = frameStart_,
+              .presentEntry = presentEntry,
+              .drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0};  // the tidying counted as drawing
 }
 
 void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held, Uint64 presentStart) {
