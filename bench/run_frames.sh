@@ -18,9 +18,10 @@
 # Printed per size: count, median, p99 and worst interval (ms) and the number
 # over 1.5x the frame interval (25 ms at the default 60 fps), the frames
 # held (the last picture kept on screen while the pictures of a new one are
-# made: a repeated picture, so it is counted), the worst update, draw and
-# present and the frames that rasterised sprites or rendered labels. A whole
-# run with the first model is about 17 minutes; quote `uptime` with figures.
+# made: a repeated picture, so it is counted), the worst update, draw,
+# present and wait for the X server's answer (see FrameTrace.h) and the
+# frames that rasterised sprites or rendered labels. A whole run with the
+# first model is about 17 minutes; quote `uptime` with figures.
 set -euo pipefail
 
 exe=""
@@ -87,20 +88,20 @@ summary() {
     {
       n++; print $7 > picked
       if ($7 > limit) over++
-      if ($4 > wu) wu = $4; if ($5 > wd) wd = $5; if ($6 > wp) wp = $6
+      if ($4 > wu) wu = $4; if ($5 > wd) wd = $5; if ($6 > wp) wp = $6; if ($12 > ww) ww = $12
       if ($10 > 0 || $11 > 0) raster++
       if ($9 == 1) held++
       if ($7 > worst) { worst = $7; worstAt = $1 }
     }
-    END { printf "%d %.2f %d %d %d %.2f %.2f %.2f %d\n", n, worst, worstAt, over, held, wu, wd, wp, raster }' "$1" >"$work/stats"
-  read -r n worst worstAt over held wu wd wp raster <"$work/stats"
+    END { printf "%d %.2f %d %d %d %.2f %.2f %.2f %d %.2f\n", n, worst, worstAt, over, held, wu, wd, wp, raster, ww }' "$1" >"$work/stats"
+  read -r n worst worstAt over held wu wd wp raster ww <"$work/stats"
   if [[ "$n" -eq 0 ]]; then echo "$3: no frames"; return; fi
   sort -g "$picked" >"$picked.sorted"
   local median p99
   median=$(sed -n "$(( (n + 1) / 2 ))p" "$picked.sorted")
   p99=$(sed -n "$(( n * 99 / 100 > 0 ? n * 99 / 100 : 1 ))p" "$picked.sorted")
-  printf "%-20s frames %6d  median %6.2f  p99 %6.2f  worst %7.2f (frame %d)  over %.0f ms: %d  held %d  worst update %.2f draw %.2f present %.2f  frames making pictures %d\n" \
-    "$3" "$n" "$median" "$p99" "$worst" "$worstAt" "$limit_ms" "$over" "$held" "$wu" "$wd" "$wp" "$raster"
+  printf "%-20s frames %6d  median %6.2f  p99 %6.2f  worst %7.2f (frame %d)  over %.0f ms: %d  held %d  worst update %.2f draw %.2f present %.2f wait %.2f  frames making pictures %d\n" \
+    "$3" "$n" "$median" "$p99" "$worst" "$worstAt" "$limit_ms" "$over" "$held" "$wu" "$wd" "$wp" "$ww" "$raster"
   rm -f "$picked" "$picked.sorted"
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 what=${1:-play}
 
 build_pkgs=(cmake ninja-build pkg-config g++
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libxext-dev
   libfontconfig-dev libgl1-mesa-dri nlohmann-json3-dev libmd-dev
   libcli11-dev libbox2d-dev fonts-wqy-microhei libicu-dev gettext)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -2,7 +2,7 @@
 // A per-frame timing trace for finding stutters: one text line a frame, in
 // milliseconds, written to a file as the game runs (buffered; whole lines).
 //
-//   # frame scene at update draw present interval drawn held rasters texts
+//   # frame scene at update draw present interval drawn held rasters texts wait
 //
 // `at` is the frame's end since the trace opened; `update` the world's frame
 // and its draw list (from the end of the frame-rate wait to Present);
@@ -12,7 +12,9 @@
 // player sees); `drawn` 0 when a still screen skipped drawing or the frame
 // was held (`held` 1: the last frame kept on screen while pictures for this
 // one are made); `rasters` and `texts` the sprites rasterised and labels
-// rendered during the frame. Where frames wait for the next frame's slot to
+// rendered during the frame; `wait` the part of `draw` spent waiting for
+// the window system to give back the picture to draw into (see
+// ShmPresenter; 0 where SDL presents, which waits in `present`). Where frames wait for the next frame's slot to
 // be shown (no vertical sync), a frame's line is written then: `at` and
 // `interval` are its showing's, `present` the handing over alone, and
 // `draw` includes the painter's tidying after it, which otherwise `present`
@@ -31,6 +33,7 @@ struct FrameRecord {
   bool drawn = false;
   bool held = false;
   int rasters = 0, texts = 0;
+  double serverWaitMs = 0;
 };
 
 class FrameTrace {

@@ -247,6 +247,11 @@ bool WindowPlatform::Init() {
   std::future<void> page = std::async(std::launch::async, [] {
     PrepareLargeBlock(std::size_t(CanvasPainter::kSoftwarePageSize) * CanvasPainter::kSoftwarePageSize * 4);
   });
+  // Used only should the software renderer draw, in an X11 window.
+  const MachineView machine = LookAtMachine();
+  if (options_.renderer == RendererKind::Software ||
+      (options_.renderer == RendererKind::Auto && (!machine.gpuDevice || machine.forcedSoftwareGl)))
+    xconnection_ = XConnection::OpenSoon();
   engine::startup::Step("early work started");
   video_ = SubsystemGuard(SDL_INIT_VIDEO);
   engine::startup::Step("video");
@@ -266,7 +271,7 @@ bool WindowPlatform::Init() {
     std::fprintf(stderr, "ventaloft: SDL_ttf failed: %s\n", TTF_GetError());
     return false;
   }
-  if (!OpenWindow(icon) || !OpenRenderer()) return false;
+  if (!OpenWindow(icon) || !OpenRenderer(machine)) return false;
   painter_ = std::make_unique<CanvasPainter>(renderer_.get(), font, options_.assetsRoot);
   painter_->SetPicturesLater(true);
   AdoptEarlyWork(*painter_, earlyPictures, early);
@@ -303,8 +308,8 @@ bool WindowPlatform::OpenWindow(std::future<SurfacePtr>& icon) {
   return true;
 }
 
-bool WindowPlatform::OpenRenderer() {
-  RendererPick pick = CreateWindowRenderer(window_.get(), options_.renderer, LookAtMachine());
+bool WindowPlatform::OpenRenderer(const MachineView& machine) {
+  RendererPick pick = CreateWindowRenderer(window_.get(), options_.renderer, machine);
   renderer_ = std::move(pick.renderer);
   if (!renderer_) {
     std::fprintf(stderr, "ventaloft: cannot create a renderer: %s\n", SDL_GetError());
@@ -313,8 +318,14 @@ bool WindowPlatform::OpenRenderer() {
   engine::log::Info(std::string("renderer: ") + rendererName() + " (" + pick.why + ")");
   // SDL's software renderer claims the sync but never waits for it.
   SDL_RendererInfo info{};
-  presentsAtSlot_ = options_.fps > 0 && SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
-                    (info.flags & SDL_RENDERER_SOFTWARE);
+  const bool software = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  presentsAtSlot_ = options_.fps > 0 && software;
+  if (software) {
+    if (!xconnection_.valid()) xconnection_ = XConnection::OpenSoon();  // a GPU's OpenGL found to be a software one
+    presenter_ = ShmPresenter::Open(xconnection_.get(), window_.get());
+  }
+  xconnection_ = {};
+  if (presenter_) engine::log::Info("frames: handed to the X server without waiting for it (two shared pictures)");
   engine::startup::Step("renderer");
   return true;
 }
@@ -330,6 +341,10 @@ unsigned long WindowPlatform::x11Window() const {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window_.get(), &info) || info.subsystem != SDL_SYSWM_X11) return 0;
   return static_cast<unsigned long>(info.info.x11.window);
+}
+
+void WindowPlatform::WaitShown() {
+  if (presenter_) presenter_->WaitShown();
 }
 
 Letterbox WindowPlatform::letterbox() const {
@@ -484,24 +499,34 @@ void WindowPlatform::PresentPending() {
   if (!pending_.waiting) return;
   pending_.waiting = false;
   const Uint64 start = trace_ ? SDL_GetPerformanceCounter() : 0;
-  if (pending_.drawn) SDL_RenderPresent(renderer_.get());
+  if (pending_.drawn) ShowFrame();
   if (trace_) {
     frameStart_ = pending_.frameStart;
-    TraceFrame(pending_.presentEntry, pending_.drawEnd, pending_.drawn, pending_.held, start);
+    TraceFrame(pending_.presentEntry, pending_.drawEnd, pending_.drawn, pending_.held, pending_.serverWaitMs, start);
   }
+}
+
+void WindowPlatform::ShowFrame() {
+  if (!presenter_) {
+    SDL_RenderPresent(renderer_.get());
+    return;
+  }
+  SDL_RenderFlush(renderer_.get());
+  presenter_->Show();
 }
 
 void WindowPlatform::EndFrame(Uint64 presentEntry, bool drawn, bool held) {
   // The first frame is shown at once: nothing is on screen before it.
   const bool atSlot = presentsAtSlot_ && drawn_ > 0;
   const Uint64 drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0;
-  if (drawn && !atSlot) SDL_RenderPresent(renderer_.get());
+  const double serverWaitMs = drawn ? serverWaitMs_ : 0;
+  if (drawn && !atSlot) ShowFrame();
   if (drawn) {
     painter_->EndFrame();
     DropUnusedLargeBlocks(kReadyMemoryMs);
   }
   if (!atSlot) {
-    if (trace_) TraceFrame(presentEntry, drawEnd, drawn, held);
+    if (trace_) TraceFrame(presentEntry, drawEnd, drawn, held, serverWaitMs);
     return;
   }
   pending_ = {.waiting = true,
@@ -509,10 +534,12 @@ void WindowPlatform::EndFrame(Uint64 presentEntry, bool drawn, bool held) {
               .held = held,
               .frameStart = frameStart_,
               .presentEntry = presentEntry,
-              .drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0};  // the tidying counted as drawing
+              .drawEnd = trace_ ? SDL_GetPerformanceCounter() : 0,  // the tidying counted as drawing
+              .serverWaitMs = serverWaitMs};
 }
 
-void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held, Uint64 presentStart) {
+void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held, double serverWaitMs,
+                                Uint64 presentStart) {
   const Uint64 end = SDL_GetPerformanceCounter();
   const double ms = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   auto span = [ms](Uint64 a, Uint64 b) { return b > a ? static_cast<double>(b - a) * ms : 0.0; };
@@ -527,7 +554,8 @@ void WindowPlatform::TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn,
                  .drawn = drawn,
                  .held = held,
                  .rasters = rasters - rastersBefore_,
-                 .texts = texts - textsBefore_});
+                 .texts = texts - textsBefore_,
+                 .serverWaitMs = serverWaitMs});
   rastersBefore_ = rasters;
   textsBefore_ = texts;
   lastFrameEnd_ = end;
@@ -571,6 +599,9 @@ void WindowPlatform::Present(const engine::DrawList& list) {
   }
   holdingSince_ = 0;
   sceneDrawn_ = true;
+  serverWaitMs_ = 0;
+  if (presenter_ && !presenter_->BeginFrame()) presenter_.reset();
+  if (presenter_) serverWaitMs_ = presenter_->waitedMs();
   painter_->Draw(list, view);
   if (drawn_ == 0) engine::startup::Step("first drawn");
   EndFrame(entry, true, false);

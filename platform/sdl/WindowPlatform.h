@@ -17,7 +17,9 @@
 #include "platform/sdl/FrameTrace.h"
 #include "platform/sdl/InputMapper.h"
 #include "platform/sdl/MixerBackend.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/ShmPresenter.h"
 
 namespace platform_sdl {
 
@@ -51,6 +53,9 @@ class WindowPlatform : public engine::Platform {
   SDL_Window* window() const { return window_.get(); }
   // The X11 window id (for tools that drive or capture it), 0 off X11.
   unsigned long x11Window() const;
+  // Waits until the window system has taken every frame handed over (for
+  // tools and tests that then read the window).
+  void WaitShown();
   Letterbox letterbox() const;
   CanvasPainter& painter() { return *painter_; }
 
@@ -60,16 +65,19 @@ class WindowPlatform : public engine::Platform {
   // The window, its minimum size and icon; false (with a message) when it
   // cannot open.
   bool OpenWindow(std::future<SurfacePtr>& icon);
-  bool OpenRenderer();
+  bool OpenRenderer(const MachineView& machine);
   PointerView pointerView() const;
   // One trace line for the frame that ends now (see FrameTrace); its present
   // started at `presentStart` (0: when its draw ended).
-  void TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held, Uint64 presentStart = 0);
+  void TraceFrame(Uint64 presentEntry, Uint64 drawEnd, bool drawn, bool held, double serverWaitMs,
+                  Uint64 presentStart = 0);
   // Ends the frame Present was given: shows it if `drawn`, and writes its
   // trace line; where frames wait for their slot, both at the next one.
   void EndFrame(Uint64 presentEntry, bool drawn, bool held);
   // Ends the frame that waits for its slot, if one does.
   void PresentPending();
+  // Hands the frame drawn to the window system.
+  void ShowFrame();
   void WindowEvent(const SDL_WindowEvent& e, engine::World& world);
   // Notes the world's scene: a new one starts its first frames (text
   // budget, pictures at their own size).
@@ -85,6 +93,11 @@ class WindowPlatform : public engine::Platform {
   std::unique_ptr<MixerBackend> mixer_;
   WindowPtr window_;
   RendererPtr renderer_;
+  // On the software renderer in an X11 window, frames handed over without
+  // waiting for the X server (see ShmPresenter); null: SDL presents.
+  std::future<std::unique_ptr<XConnection>> xconnection_;
+  std::unique_ptr<ShmPresenter> presenter_;
+  double serverWaitMs_ = 0;  // the frame drawn last waited so for its picture
   std::unique_ptr<CanvasPainter> painter_;
   InputMapper input_;
   FrameLimiter limiter_;
@@ -103,6 +116,7 @@ class WindowPlatform : public engine::Platform {
   struct PendingFrame {
     bool waiting = false, drawn = false, held = false;
     Uint64 frameStart = 0, presentEntry = 0, drawEnd = 0;  // for its trace line
+    double serverWaitMs = 0;
   } pending_;
   // The frame trace, when asked for: moments in performance-counter ticks.
   std::unique_ptr<FrameTrace> trace_;

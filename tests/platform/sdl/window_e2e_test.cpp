@@ -1,6 +1,7 @@
 // The game's window under a real X server (xvfb-run): an X pointer click at
 // the button's place in the window reaches the button through the letterbox,
 // the window shows the new frame, and the screenshot shows the canvas.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +10,11 @@
 #include <future>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "BusyXServer.h"
 #include "PngProbe.h"
 #include "TinyShowcase.h"
 #include "engine/Platform.h"
@@ -267,6 +270,7 @@ TEST(WindowPacing, ASoftwareFrameIsShownAtTheNextSlotAnOpenGlOneAtOnce) {
     ASSERT_NE(window, nullptr);
     const std::string shot = ShotDir() + "/pacing_" + Name(c.renderer) + ".png";
     auto shown = [&] {
+      window->WaitShown();
       fs::remove(shot);
       const std::string cmd = "import -window " + std::to_string(window->x11Window()) + " " + shot;
       EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -287,6 +291,72 @@ TEST(WindowPacing, ASoftwareFrameIsShownAtTheNextSlotAnOpenGlOneAtOnce) {
     platform->NextFrameTime();
     EXPECT_TRUE(Near(shown(), {0, 0, 255}, 2)) << "shown when the next frame's wait ends";
   }
+}
+
+// On the software renderer a frame is handed to the X server without waiting
+// for its answer (SDL's own showing waits): while another client holds the
+// server to itself, frames are still handed over at their slots, and they
+// reach the window once the server is free. When the window's size
+// changes, the pictures it is drawn into are made afresh at the new size.
+TEST(WindowPresenter, FramesAreHandedOverWhileTheServerIsBusyAndShownAtANewSizeToo) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+  engine::World world(AssetsRoot());
+  auto platform = platform_sdl::CreateSdlPlatform({.width = 270,
+                                                   .height = 480,
+                                                   .mute = true,
+                                                   .renderer = platform_sdl::RendererKind::Software,
+                                                   .assetsRoot = AssetsRoot()});
+  ASSERT_NE(platform, nullptr);
+  auto* window = dynamic_cast<platform_sdl::WindowPlatform*>(platform.get());
+  ASSERT_NE(window, nullptr);
+  const std::string shot = ShotDir() + "/presenter.png";
+  auto shown = [&](int x, int y) {
+    window->WaitShown();
+    fs::remove(shot);
+    const std::string cmd = "import -window " + std::to_string(window->x11Window()) + " " + shot;
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    PngProbe png(shot);
+    return png.ok() ? png.At(x, y) : Rgb{};
+  };
+  engine::DrawList red, blue, green;
+  red.clearColor = {1, 0, 0, 1};
+  blue.clearColor = {0, 0, 1, 1};
+  green.clearColor = {0, 1, 0, 1};
+  platform->PollEvents(world);
+  platform->NextFrameTime();
+  platform->Present(red);
+  EXPECT_TRUE(Near(shown(135, 240), {255, 0, 0}, 2));
+
+  BusyXServer busy;
+  ASSERT_TRUE(busy.ok());
+  std::atomic<bool> freed{false};
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    freed = true;
+    busy.LetGo();
+  });
+  platform->NextFrameTime();
+  platform->Present(blue);
+  platform->NextFrameTime();  // blue handed over
+  platform->Present(green);
+  platform->NextFrameTime();  // and green
+  EXPECT_FALSE(freed) << "the frames waited for the busy server";
+  release.join();
+  EXPECT_TRUE(Near(shown(135, 240), {0, 255, 0}, 2)) << "the last frame handed over reaches the window";
+
+  SDL_SetWindowSize(window->window(), 450, 800);
+  for (int i = 0; i < 10; ++i) {
+    platform->PollEvents(world);
+    platform->NextFrameTime();
+    platform->Present(i % 2 ? blue : red);
+  }
+  platform->NextFrameTime();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->window(), &w, &h);
+  ASSERT_EQ(w, 450);
+  ASSERT_EQ(h, 800);
+  for (auto [x, y] : {std::pair{225, 400}, std::pair{449, 799}, std::pair{0, 0}})
+    EXPECT_TRUE(Near(shown(x, y), {0, 0, 255}, 2)) << x << "," << y << ": the whole window, at its new size";
 }
 
 // A hidden window's label (the list's `ahead`) is made before the window
@@ -367,13 +437,16 @@ TEST(FrameTrace, WritesEveryFrameOfAWindow) {
     std::istringstream fields(line);
     long frame = 0;
     std::string scene;
-    double at = 0, update = 0, draw = 0, present = 0, interval = 0;
+    double at = 0, update = 0, draw = 0, present = 0, interval = 0, wait = -1;
     int isDrawn = 0, held = 0, rasters = 0, texts = 0;
-    ASSERT_TRUE(fields >> frame >> scene >> at >> update >> draw >> present >> interval >> isDrawn >> held >> rasters >> texts)
+    ASSERT_TRUE(fields >> frame >> scene >> at >> update >> draw >> present >> interval >> isDrawn >> held >> rasters >>
+                texts >> wait)
         << line;
     EXPECT_EQ(frame, lines);
     EXPECT_GT(at, lastAt);
     EXPECT_GE(interval, update);
+    EXPECT_GE(wait, 0);
+    EXPECT_LE(wait, draw) << "the wait for the window system is part of the draw";
     lastAt = at;
     drawnLines += isDrawn;
     ++lines;
