@@ -120,6 +120,7 @@ bool ShmPresenter::Ours(const void* pixels) const {
 }
 
 void ShmPresenter::RestoreSurface() {
+  if (count_ == 0) return;
   // Only if it still draws into ours: a surface SDL made afresh since (for a
   // new size) has pixels of its own.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
