@@ -272,7 +272,11 @@ TEST(WindowPacing, ASoftwareFrameIsShownAtTheNextSlotAnOpenGlOneAtOnce) {
     auto shown = [&] {
       window->WaitShown();
       fs::remove(shot);
-      const std::string cmd = "import -window " + std::to_string(window->x11Window()) + " " + shot;
+      if (window->x11Window() == 0) {
+        ADD_FAILURE() << "no X11 window";  // window 0 would have import wait for a click
+        return Rgb{};
+      }
+    const std::string cmd = "import -window " + std::to_string(window->x11Window()) + " " + shot;
       EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
       PngProbe png(shot);
       return png.ok() ? png.At(135, 240) : Rgb{};
@@ -313,6 +317,10 @@ TEST(WindowPresenter, FramesAreHandedOverWhileTheServerIsBusyAndShownAtANewSizeT
   auto shown = [&](int x, int y) {
     window->WaitShown();
     fs::remove(shot);
+    if (window->x11Window() == 0) {
+      ADD_FAILURE() << "no X11 window";  // window 0 would have import wait for a click
+      return Rgb{};
+    }
     const std::string cmd = "import -window " + std::to_string(window->x11Window()) + " " + shot;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     PngProbe png(shot);
