@@ -250,6 +250,21 @@ TEST(WindowRenderers, TheMachineChoosesAndTheChoiceIsForcible) {
   }
 }
 
+// The pixel at (x, y) of what the X server shows in the window, once it has
+// taken every frame handed over (grabbed into `shot`).
+Rgb WindowPixel(platform_sdl::WindowPlatform& window, const std::string& shot, int x, int y) {
+  window.WaitShown();
+  fs::remove(shot);
+  if (window.x11Window() == 0) {
+    ADD_FAILURE() << "no X11 window";  // window 0 would have import wait for a click
+    return Rgb{};
+  }
+  const std::string cmd = "import -window " + std::to_string(window.x11Window()) + " " + shot;
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  PngProbe png(shot);
+  return png.ok() ? png.At(x, y) : Rgb{};
+}
+
 // Without the display's vertical sync (the software renderer) a drawn frame
 // is shown when the wait for the next frame ends, at its slot, so that the
 // frames reach the screen evenly spaced; the first one at once. With the
@@ -269,18 +284,7 @@ TEST(WindowPacing, ASoftwareFrameIsShownAtTheNextSlotAnOpenGlOneAtOnce) {
     auto* window = dynamic_cast<platform_sdl::WindowPlatform*>(platform.get());
     ASSERT_NE(window, nullptr);
     const std::string shot = ShotDir() + "/pacing_" + Name(c.renderer) + ".png";
-    auto shown = [&] {
-      window->WaitShown();
-      fs::remove(shot);
-      if (window->x11Window() == 0) {
-        ADD_FAILURE() << "no X11 window";  // window 0 would have import wait for a click
-        return Rgb{};
-      }
-    const std::string cmd = "import -window " + std::to_string(window->x11Window()) + " " + shot;
-      EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-      PngProbe png(shot);
-      return png.ok() ? png.At(135, 240) : Rgb{};
-    };
+    auto shown = [&] { return WindowPixel(*window, shot, 135, 240); };
     engine::DrawList red, blue;
     red.clearColor = {1, 0, 0, 1};
     blue.clearColor = {0, 0, 1, 1};
@@ -314,18 +318,7 @@ TEST(WindowPresenter, FramesAreHandedOverWhileTheServerIsBusyAndShownAtANewSizeT
   auto* window = dynamic_cast<platform_sdl::WindowPlatform*>(platform.get());
   ASSERT_NE(window, nullptr);
   const std::string shot = ShotDir() + "/presenter.png";
-  auto shown = [&](int x, int y) {
-    window->WaitShown();
-    fs::remove(shot);
-    if (window->x11Window() == 0) {
-      ADD_FAILURE() << "no X11 window";  // window 0 would have import wait for a click
-      return Rgb{};
-    }
-    const std::string cmd = "import -window " + std::to_string(window->x11Window()) + " " + shot;
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    PngProbe png(shot);
-    return png.ok() ? png.At(x, y) : Rgb{};
-  };
+  auto shown = [&](int x, int y) { return WindowPixel(*window, shot, x, y); };
   engine::DrawList red, blue, green;
   red.clearColor = {1, 0, 0, 1};
   blue.clearColor = {0, 0, 1, 1};
